@@ -1,0 +1,4 @@
+#include "app/fonts.h"
+
+KitHandle fontMedium = kNoHandle;
+KitHandle fontLarge = kNoHandle;

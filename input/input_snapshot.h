@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+// DirectInput scan codes of the keys the game reads.
+namespace Dik {
+inline constexpr int Escape = 1;
+inline constexpr int R = 19;
+inline constexpr int A = 30;
+inline constexpr int S = 31;
+inline constexpr int D = 32;
+inline constexpr int Left = 203;
+inline constexpr int Right = 205;
+inline constexpr int Down = 208;
+}  // namespace Dik
+
+// Joypad button bits (bit 4 + k is button k).
+inline constexpr uint32_t kPadButton0 = 0x10;  // kick
+inline constexpr uint32_t kPadButton1 = 0x20;  // punch
+inline constexpr uint32_t kPadButton2 = 0x40;  // kick
+inline constexpr uint32_t kPadButton3 = 0x80;  // punch
+
+// This frame's and the previous frame's state of both joypads and the whole
+// keyboard. Per-player arrays are indexed by player number - 1.
+struct InputSnapshot {
+  int32_t padCount;
+  uint32_t padButtons[2];
+  uint32_t padButtonsPrev[2];
+  int32_t stickX[2];
+  int32_t stickY[2];
+  int8_t direction[2];  // NumpadDirection 1..9; 0 before the first refresh
+  int8_t keys[256];
+  int8_t keysPrev[256];
+};

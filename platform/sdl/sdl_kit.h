@@ -1,0 +1,56 @@
+#pragma once
+// Internal to the SDL back-end: state shared by its files.
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "common/types.h"
+
+struct SdlKit {
+  // Settings handed over before KitInit.
+  int width = kScreenWidth;
+  int height = kScreenHeight;
+  char caption[256] = "";
+  bool logFile = false;
+
+  bool started = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* screen = nullptr;  // the 640x480 back buffer every draw goes to
+  bool audioOpen = false;         // false on a machine without sound: all sound is silent
+
+  // Draw state applied to images and boxes.
+  uint8_t brightness[3] = {255, 255, 255};
+  int blendMode = 0;
+  int blendParameter = 255;
+};
+
+extern SdlKit kit;
+
+// One numbering for every kind of handle, so that DeleteImage frees any of them
+// and a freed or foreign number is recognised as invalid.
+enum class HandleKind : uint8_t { Free, Image, Sound, Font };
+KitHandle AddHandle(HandleKind kind, void* object);
+void* LookUpHandle(KitHandle handle, HandleKind kind);  // nullptr if invalid or another kind
+HandleKind KindOfHandle(KitHandle handle);
+void* RemoveHandle(KitHandle handle);  // returns the object, nullptr if invalid
+// Calls destroy(kind, object) for every live handle and empties the table.
+void RemoveAllHandles(void (*destroy)(HandleKind, void*));
+
+// Per-kind teardown, each in the file that owns the kind.
+void DestroyImageObject(void* object);
+void DestroySoundObject(void* object);
+void DestroyFontObject(void* object);
+
+// Start and stop of the subsystems, called by KitInit and KitEnd.
+bool StartImages();
+void StopImages();
+bool StartText();
+void StopText();
+void StartSound();  // failing to open a device is not an error: the game runs silent
+void StopSound();
+void StartInput();
+void StopInput();
+
+// Converts a kit colour through the current draw brightness.
+SDL_Color BrightenedColour(Colour colour);

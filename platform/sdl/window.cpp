@@ -1,0 +1,204 @@
+// Window, back buffer, boxes and presenting.
+#include <cstring>
+
+#include <SDL_image.h>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_kit.h"
+
+SdlKit kit;
+
+namespace {
+bool windowClosed = false;
+
+void DestroyDisplay() {
+  if (kit.screen) SDL_DestroyTexture(kit.screen);
+  if (kit.renderer) SDL_DestroyRenderer(kit.renderer);
+  if (kit.window) SDL_DestroyWindow(kit.window);
+  kit.screen = nullptr;
+  kit.renderer = nullptr;
+  kit.window = nullptr;
+}
+
+bool CreateDisplay() {
+  // Modern displays have no 640x480 mode: take the desktop's mode and scale the
+  // picture up, pixel-exact, keeping 4:3 with black bars.
+  const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  kit.window = SDL_CreateWindow(kit.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                kit.width, kit.height, flags);
+  if (!kit.window)
+    kit.window = SDL_CreateWindow(kit.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kit.width, kit.height, 0);
+  if (!kit.window) return false;
+  // No vsync: presenting must never wait for the display, the game paces itself.
+  kit.renderer = SDL_CreateRenderer(kit.window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!kit.renderer) kit.renderer = SDL_CreateRenderer(kit.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!kit.renderer) return false;
+  kit.screen = SDL_CreateTexture(kit.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_TARGET, kit.width, kit.height);
+  if (!kit.screen) return false;
+  SDL_SetRenderTarget(kit.renderer, kit.screen);
+  SDL_SetRenderDrawColor(kit.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(kit.renderer);
+  SDL_ShowCursor(SDL_DISABLE);
+  return true;
+}
+
+SDL_Rect LetterboxRect() {
+  int outW = kit.width;
+  int outH = kit.height;
+  SDL_GetRendererOutputSize(kit.renderer, &outW, &outH);
+  SDL_Rect r{0, 0, outW, outH};
+  if (outW * kit.height > outH * kit.width) {
+    r.w = outH * kit.width / kit.height;
+    r.x = (outW - r.w) / 2;
+  } else {
+    r.h = outW * kit.height / kit.width;
+    r.y = (outH - r.h) / 2;
+  }
+  return r;
+}
+}  // namespace
+
+SDL_Color BrightenedColour(Colour colour) {
+  auto scale = [](Colour c, int shift, uint8_t bright) {
+    return static_cast<Uint8>(((c >> shift) & 0xffU) * bright / 255U);
+  };
+  return SDL_Color{scale(colour, 16, kit.brightness[0]), scale(colour, 8, kit.brightness[1]),
+                   scale(colour, 0, kit.brightness[2]), 255};
+}
+
+int SetLogFileOutput(int enabled) {
+  // SDL keeps no log file; this only decides whether SDL may print warnings.
+  kit.logFile = enabled != 0;
+  return 0;
+}
+
+int SetScreenMode(int width, int height, int colourBits, int) {
+  if (width <= 0 || height <= 0) return -1;
+  if (colourBits != 8 && colourBits != 16 && colourBits != 32) return -1;
+  kit.width = width;
+  kit.height = height;
+  return 0;
+}
+
+int SetWindowTitle(const char* caption) {
+  SDL_strlcpy(kit.caption, caption, sizeof kit.caption);
+  if (kit.window) SDL_SetWindowTitle(kit.window, kit.caption);
+  return 0;
+}
+
+int KitInit() {
+  if (kit.started) return 0;
+  if (!kit.logFile) SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
+  if (!CreateDisplay() || !StartImages() || !StartText()) {
+    StopText();
+    StopImages();
+    DestroyDisplay();
+    SDL_Quit();
+    return -1;
+  }
+  StartInput();
+  StartSound();
+  windowClosed = false;
+  kit.brightness[0] = kit.brightness[1] = kit.brightness[2] = 255;
+  kit.blendMode = 0;
+  kit.blendParameter = 255;
+  kit.started = true;
+  return 0;
+}
+
+int SetRunInBackground(int enabled) {
+  const char* value = enabled ? "1" : "0";
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, value);
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, enabled ? "0" : "1");
+  return 0;
+}
+
+int SelectDrawTarget(int target) {
+  if (!kit.started || target != -2) return -1;
+  SDL_SetRenderTarget(kit.renderer, kit.screen);
+  return 0;
+}
+
+int KitEnd() {
+  if (!kit.started) return -1;
+  RemoveAllHandles([](HandleKind kind, void* object) {
+    switch (kind) {
+      case HandleKind::Image: DestroyImageObject(object); break;
+      case HandleKind::Sound: DestroySoundObject(object); break;
+      case HandleKind::Font: DestroyFontObject(object); break;
+      case HandleKind::Free: break;
+    }
+  });
+  StopSound();
+  StopInput();
+  StopText();
+  StopImages();
+  DestroyDisplay();
+  SDL_Quit();
+  kit.started = false;
+  return 0;
+}
+
+int ProcessMessages() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) windowClosed = true;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+      windowClosed = true;
+  }
+  return windowClosed ? -1 : 0;
+}
+
+int FillBox(int x1, int y1, int x2, int y2, Colour colour, int filled) {
+  if (!kit.started) return -1;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 == x2 || y1 == y2) return 0;
+  const SDL_Color c = BrightenedColour(colour);
+  SDL_SetRenderDrawBlendMode(kit.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(kit.renderer, c.r, c.g, c.b, 255);
+  const SDL_Rect rect{x1, y1, x2 - x1, y2 - y1};
+  if (filled) return SDL_RenderFillRect(kit.renderer, &rect) == 0 ? 0 : -1;
+  return SDL_RenderDrawRect(kit.renderer, &rect) == 0 ? 0 : -1;
+}
+
+int FlipScreen() {
+  if (!kit.started) return -1;
+  SDL_SetRenderTarget(kit.renderer, nullptr);
+  SDL_SetRenderDrawColor(kit.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(kit.renderer);
+  const SDL_Rect dest = LetterboxRect();
+  SDL_RenderCopy(kit.renderer, kit.screen, nullptr, &dest);
+  SDL_RenderPresent(kit.renderer);
+  SDL_SetRenderTarget(kit.renderer, kit.screen);
+  return 0;
+}
+
+int ReadScreenPixels(uint32_t* pixels) {
+  if (!kit.started) return -1;
+  if (SDL_RenderReadPixels(kit.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels,
+                           kit.width * 4) != 0)
+    return -1;
+  for (int i = 0; i < kit.width * kit.height; ++i) pixels[i] &= 0xffffffU;
+  return 0;
+}
+
+int SaveScreenPng(const char* path) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kit.width, kit.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return -1;
+  int result = -1;
+  if (ReadScreenPixels(static_cast<uint32_t*>(surface->pixels)) == 0) {
+    auto* p = static_cast<uint32_t*>(surface->pixels);
+    for (int i = 0; i < kit.width * kit.height; ++i) p[i] |= 0xff000000U;
+    result = IMG_SavePNG(surface, path) == 0 ? 0 : -1;
+  }
+  SDL_FreeSurface(surface);
+  return result;
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a task needs, and nothing when all are present.
+#   tools/install_deps.sh build|test|assets
+set -euo pipefail
+
+build_pkgs=(g++ cmake ninja-build make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-ttf-dev libgtest-dev libbenchmark-dev)
+test_pkgs=("${build_pkgs[@]}" xvfb xdotool x11-utils imagemagick)
+asset_pkgs=(python3 python3-pil python3-numpy python3-fonttools sox libsox-fmt-all espeak-ng
+  vorbis-tools lame)
+
+case "${1:-build}" in
+  build) wanted=("${build_pkgs[@]}") ;;
+  test) wanted=("${test_pkgs[@]}") ;;
+  assets) wanted=("${asset_pkgs[@]}") ;;
+  *) echo "usage: $0 build|test|assets" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
