@@ -14,3 +14,6 @@ SoundBank EmptySoundBank() {
 SoundBank soundBank = EmptySoundBank();
 
 void PlayEffect(KitHandle effect) { PlaySoundHandle(effect, 1, 1); }
+
+// PLACEHOLDER until the effects land.
+void LoadSoundEffects() {}

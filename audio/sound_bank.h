@@ -27,3 +27,6 @@ SoundBank EmptySoundBank();
 
 // Plays one effect once, in the background, from its beginning.
 void PlayEffect(KitHandle effect);
+
+// Loads the 22 effects into memory and sets the hit and guard volumes.
+void LoadSoundEffects();

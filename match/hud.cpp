@@ -1,0 +1,4 @@
+// PLACEHOLDER until the HUD lands.
+#include "match/hud.h"
+
+void DrawMatch() {}
