@@ -1,8 +1,8 @@
 #include "app/entry.h"
 
+#include "app/game.h"
 #include "platform/platform.h"
 
-// PLACEHOLDER: the game itself lands with the main loop.
 int RunEntryPoint() {
   SetLogFileOutput(0);
   SetScreenMode(640, 480, 32, 60);
@@ -10,6 +10,7 @@ int RunEntryPoint() {
   if (KitInit() == -1) return -1;
   SetRunInBackground(1);
   SelectDrawTarget(-2);
+  RunGame();
   KitEnd();
   return 0;
 }

@@ -54,3 +54,6 @@ void StopInput();
 
 // Converts a kit colour through the current draw brightness.
 SDL_Color BrightenedColour(Colour colour);
+
+// A raw stick value -32768..32767 as -1000..1000, 0 inside the 35 % dead zone.
+int32_t StickFromRaw(int32_t raw);
