@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/entry.h"
+#include "app/fonts.h"
+#include "app/loop.h"
+#include "audio/bgm.h"
+#include "common/game_state.h"
+#include "input/input.h"
+#include "platform/fake/fake_kit.h"
+
+namespace {
+// Runs the whole program over the fake platform. keysPerPass[i] holds the
+// scan codes down during pass i + 1; the window closes after `passes` passes.
+class Program : public ::testing::Test {
+ protected:
+  std::vector<std::vector<int>> keysPerPass;
+  std::vector<int64_t> markMicros;  // the clock at every message pump
+
+  void SetUp() override {
+    game = GameState{};
+    ResetFake();
+    bgmList = BgmList{};
+  }
+
+  int Run(int passes) {
+    Fake().closeAtPump = passes + 1;
+    Fake().onProcessMessages = [this] {
+      markMicros.push_back(Fake().micros);
+      std::fill(std::begin(Fake().keys), std::end(Fake().keys), int8_t{0});
+      const size_t pass = static_cast<size_t>(Fake().pumpCount);  // pump n precedes pass n
+      if (pass >= 1 && pass <= keysPerPass.size())
+        for (int code : keysPerPass[pass - 1]) Fake().keys[code] = 1;
+    };
+    return RunEntryPoint();
+  }
+
+  size_t Count(const std::string& name) { return FakeCalls(name).size(); }
+
+  // The index in the log of the n-th (0-based) call named `name`.
+  size_t IndexOf(const std::string& name, size_t n = 0) {
+    for (size_t i = 0; i < Fake().log.size(); ++i)
+      if (Fake().log[i].rfind(name + "(", 0) == 0 && n-- == 0) return i;
+    return SIZE_MAX;
+  }
+};
+}  // namespace
+
+TEST_F(Program, EntryPointConfiguresAndStartsTheKitInOrder) {
+  EXPECT_EQ(Run(1), 0);
+  const std::vector<std::string>& log = Fake().log;
+  ASSERT_GE(log.size(), 6U);
+  EXPECT_EQ(log[0], "SetLogFileOutput(0)");
+  EXPECT_EQ(log[1], "SetScreenMode(640,480,32,60)");
+  EXPECT_EQ(log[2], "SetWindowTitle(VornakQuelmirDumro)");
+  EXPECT_EQ(log[3], "KitInit()");
+  EXPECT_EQ(log[4], "SetRunInBackground(1)");
+  EXPECT_EQ(log[5], "SelectDrawTarget(-2)");
+  EXPECT_EQ(log.back(), "KitEnd()");
+}
+
+TEST_F(Program, KitFailureEndsAtOnceWithMinusOne) {
+  Fake().initResult = -1;
+  EXPECT_EQ(Run(5), -1);
+  EXPECT_EQ(FakeCallNames(), (std::vector<std::string>{"SetLogFileOutput", "SetScreenMode",
+                                                       "SetWindowTitle", "KitInit"}));
+}
+
+TEST_F(Program, StartUpAndShutDownRunTheirStepsInOrder) {
+  Fake().unixTime = 123456789U;
+  EXPECT_EQ(Run(1), 0);
+  // Start-up: sprites, stages, fonts, music, effects; shutdown: stages, sprites, music, font.
+  const size_t firstSprite = IndexOf("LoadImageFile");
+  ASSERT_NE(firstSprite, SIZE_MAX);
+  EXPECT_NE(Fake().log[firstSprite].find("image/player/Tachi0.png"), std::string::npos);
+  const size_t firstStage = IndexOf("LoadImageFile", 52);
+  ASSERT_NE(firstStage, SIZE_MAX);
+  EXPECT_NE(Fake().log[firstStage].find("image/stage/"), std::string::npos);
+  const size_t font = IndexOf("RegisterFontFile");
+  EXPECT_EQ(Fake().log[font], "RegisterFontFile(font/FAMania/FAMania2.6.TTF)");
+  EXPECT_LT(firstStage, font);
+  EXPECT_EQ(Fake().log[font + 1].rfind("CreateFontToHandle(FAMania,20,1,1,-1,1,0,-1)=", 0), 0U);
+  EXPECT_EQ(Fake().log[font + 2].rfind("CreateFontToHandle(FAMania,40,1,1,-1,2,0,-1)=", 0), 0U);
+  EXPECT_EQ(Fake().log[font + 3], "SetSoundLoadMode(3)");  // music scan first
+  EXPECT_LT(IndexOf("SetSoundLoadMode", 1), IndexOf("LoadSoundFile"));
+  EXPECT_EQ(Count("ShowMessageBox"), 0U);
+
+  // The generator was seeded with the clock's seconds after the first reset.
+  Mt19937 expected{};
+  SeedMt19937(expected, 123456789U);
+  Mt19937 copy = game.random;
+  EXPECT_EQ(NextMt19937(copy), NextMt19937(expected));
+
+  const size_t unregister = IndexOf("UnregisterFontFile");
+  ASSERT_NE(unregister, SIZE_MAX);
+  EXPECT_LT(IndexOf("FlipScreen"), IndexOf("DeleteImage"));
+  EXPECT_LT(IndexOf("DeleteImage"), unregister);
+  EXPECT_EQ(Fake().log[unregister + 1], "KitEnd()");
+}
+
+TEST_F(Program, MissingFontShowsOneBoxAndTextIsStillDrawn) {
+  Fake().registerFontResult = 0;
+  EXPECT_EQ(Run(40), 0);
+  EXPECT_EQ(FakeCalls("ShowMessageBox"), std::vector<std::string>{"ShowMessageBox(フォント読込失敗,)"});
+  EXPECT_LT(IndexOf("ShowMessageBox"), IndexOf("FlipScreen"));
+  EXPECT_GT(Count("DrawTextWithFont"), 0U);
+}
+
+TEST_F(Program, FailedFontRemovalShowsItsBoxAndStillEndsNormally) {
+  Fake().unregisterFontResult = 0;
+  EXPECT_EQ(Run(1), 0);
+  EXPECT_EQ(FakeCalls("ShowMessageBox"), std::vector<std::string>{"ShowMessageBox(remove failure,)"});
+  EXPECT_EQ(Fake().log.back(), "KitEnd()");
+}
+
+TEST_F(Program, WindowClosedBeforeTheFirstPassRunsNoPass) {
+  EXPECT_EQ(Run(0), 0);
+  EXPECT_EQ(Count("FlipScreen"), 0U);
+  EXPECT_EQ(Count("UnregisterFontFile"), 1U);
+  EXPECT_EQ(game.frameCounter, 0U);
+}
+
+TEST_F(Program, ClosingTheWindowLetsTheCurrentPassFinish) {
+  EXPECT_EQ(Run(3), 0);
+  EXPECT_EQ(Count("FlipScreen"), 3U);
+  EXPECT_EQ(game.frameCounter, 3U);
+}
+
+TEST_F(Program, EscapeOnTheFirstPassEndsBeforeAnythingIsDrawn) {
+  keysPerPass = {{Dik::Escape}};
+  EXPECT_EQ(Run(10), 0);
+  EXPECT_EQ(Count("FlipScreen"), 0U);
+  EXPECT_EQ(Count("FillBox"), 0U);
+  EXPECT_EQ(game.frameCounter, 0U);
+  EXPECT_EQ(Fake().log.back(), "KitEnd()");
+}
+
+TEST_F(Program, EscapeReleasedStillEndsThePassAfter) {
+  // Down on pass 2, up on pass 3: the previous frame's state still ends it.
+  keysPerPass = {{}, {Dik::Escape}};
+  EXPECT_EQ(Run(10), 0);
+  EXPECT_EQ(Count("FlipScreen"), 1U);
+}
+
+TEST_F(Program, EscapeDuringAMatchEndsTheProgram) {
+  keysPerPass = {{Dik::A}, {}, {}, {Dik::Escape}};
+  EXPECT_EQ(Run(10), 0);
+  EXPECT_EQ(game.inMatch, 1);
+  EXPECT_EQ(Count("FlipScreen"), 3U);
+}
+
+TEST_F(Program, PunchStartsAMatchThatIsFirstShownOnTheNextPass) {
+  keysPerPass = {{Dik::A}, {Dik::A}, {Dik::A}};
+  EXPECT_EQ(Run(3), 0);
+  EXPECT_EQ(game.inMatch, 1);
+  // Pass 1 is still a title frame: the version line is drawn once only.
+  EXPECT_EQ(Count("DrawTextWithFont"), 1U);
+  EXPECT_NE(FakeCalls("DrawTextWithFont")[0].find("Version1.00"), std::string::npos);
+}
+
+TEST_F(Program, ROnTheTitleDoesNothingAndInAMatchShowsOneMoreMatchFrame) {
+  // Pass 1: R on the title. Pass 2: punch. Pass 3: match. Pass 4: R. Pass 5: title.
+  keysPerPass = {{Dik::R}, {Dik::A}, {}, {Dik::R}, {}};
+  bgmList.present = true;
+  bgmList.bgmCount = 2;
+  bgmList.entries[0] = 901;
+  bgmList.entries[1] = 902;
+  EXPECT_EQ(Run(5), 0);
+  EXPECT_EQ(game.inMatch, 0);
+  // Title frames draw the version line; match frames never do.
+  const std::vector<std::string> texts = FakeCalls("DrawTextWithFont");
+  const auto versions = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
+    return t.find("Version1.00") != std::string::npos;
+  });
+  EXPECT_EQ(versions, 3);  // passes 1, 2 and 5
+  EXPECT_EQ(FakeCalls("StopSoundHandle"),
+            (std::vector<std::string>{"StopSoundHandle(901)", "StopSoundHandle(902)"}));
+  // The StopSoundHandle calls come after the 4th flip (pass 4 still drawn) was prepared.
+  EXPECT_LT(IndexOf("StopSoundHandle"), IndexOf("FlipScreen", 3));
+  EXPECT_GT(IndexOf("StopSoundHandle"), IndexOf("FlipScreen", 2));
+}
+
+TEST_F(Program, TitleWordsBlinkHiddenForThirtyPassesThenShownForSixty) {
+  EXPECT_EQ(Run(95), 0);
+  // Passes draw with frameCounter 0..94: shown for 30..89.
+  size_t words = 0;
+  for (const std::string& call : FakeCalls("DrawTextWithFont"))
+    if (call.find(",VORNAK,") != std::string::npos) ++words;
+  EXPECT_EQ(words, 60U);
+  const size_t firstWord = IndexOf("DrawTextWithFont", 30);  // passes 0..29 drew only the version
+  EXPECT_NE(Fake().log[firstWord].find("DrawTextWithFont(150,150,VORNAK,0xFF8080,"),
+            std::string::npos);
+  EXPECT_NE(Fake().log[firstWord + 1].find("DrawTextWithFont(150,200,QUELMIR,0xFF8080,"),
+            std::string::npos);
+  EXPECT_NE(Fake().log[firstWord + 2].find("DrawTextWithFont(150,250,DUMRO,0xFF8080,"),
+            std::string::npos);
+  EXPECT_NE(Fake().log[firstWord + 3].find("DrawTextWithFont(400,450,Version1.00,0xFFFFFF,"),
+            std::string::npos);
+}
+
+TEST_F(Program, MatchStartDrawsTheStageThenTheMusic) {
+  keysPerPass = {{Dik::Left}};
+  bgmList.present = true;
+  bgmList.bgmCount = 50;
+  for (int i = 0; i < 50; ++i) bgmList.entries[i] = 1000 + i;
+  Fake().unixTime = 42U;
+  EXPECT_EQ(Run(1), 0);
+  Mt19937 expected{};
+  SeedMt19937(expected, 42U);
+  const int32_t stage = ScaleDrawToIndex(NextMt19937(expected), 8);
+  const int32_t track = ScaleDrawToIndex(NextMt19937(expected), 50);
+  EXPECT_EQ(game.match.stage, stage);
+  EXPECT_EQ(FakeCalls("PlaySoundHandle"),
+            std::vector<std::string>{"PlaySoundHandle(" + std::to_string(1000 + track) + ",3,1)"});
+}
+
+TEST_F(Program, NoMusicMeansNoSecondDraw) {
+  keysPerPass = {{Dik::A}};
+  Fake().unixTime = 42U;
+  EXPECT_EQ(Run(1), 0);
+  Mt19937 expected{};
+  SeedMt19937(expected, 42U);
+  NextMt19937(expected);
+  Mt19937 copy = game.random;
+  EXPECT_EQ(NextMt19937(copy), NextMt19937(expected));
+  EXPECT_EQ(Count("PlaySoundHandle"), 0U);
+}
+
+TEST_F(Program, PassesArePacedSeventeenMillisecondsApart) {
+  EXPECT_EQ(Run(6), 0);
+  ASSERT_EQ(markMicros.size(), 7U);
+  for (size_t i = 1; i < markMicros.size(); ++i)
+    EXPECT_EQ(markMicros[i] - markMicros[i - 1], 17000) << i;
+}
+
+TEST_F(Program, ASlowPassIsFollowedAfterTheOneMillisecondWaitWithoutCatchingUp) {
+  int flips = 0;
+  Fake().onFlipScreen = [&flips] {
+    if (++flips == 3) Fake().micros += 30000;  // the third pass's work takes 30 ms
+  };
+  EXPECT_EQ(Run(6), 0);
+  ASSERT_EQ(markMicros.size(), 7U);
+  const int64_t expected[] = {17000, 17000, 31000, 17000, 17000, 17000};
+  for (size_t i = 1; i < markMicros.size(); ++i)
+    EXPECT_EQ(markMicros[i] - markMicros[i - 1], expected[i - 1]) << i;
+}
+
+TEST_F(Program, PacingHoldsAcrossTheClockWrap) {
+  Fake().micros = (2147483648LL - 20) * 1000;  // the 31-bit clock wraps during pass 2
+  EXPECT_EQ(Run(4), 0);
+  for (size_t i = 1; i < markMicros.size(); ++i)
+    EXPECT_EQ(markMicros[i] - markMicros[i - 1], 17000) << i;
+}
+
+TEST(MillisBetween, WrapsModuloTwoToTheThirtyOne) {
+  EXPECT_EQ(MillisBetween(100, 117), 17);
+  EXPECT_EQ(MillisBetween(2147483640, 9), 17);
+  EXPECT_EQ(MillisBetween(2147483647, 0), 1);
+  EXPECT_EQ(MillisBetween(5, 5), 0);
+}
