@@ -1,0 +1,79 @@
+// The paced main loop, headless: processor time per second of play and the
+// spread of pass intervals, on the title screen and during a match.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "app/game.h"
+#include "app/loop.h"
+#include "common/game_state.h"
+#include "match/match.h"
+#include "platform/platform.h"
+
+namespace {
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double Percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  const size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[i];
+}
+
+// Runs real passes for `seconds` and reports CPU use and pass intervals.
+void RunPaced(benchmark::State& state, bool match, double seconds) {
+  SetWindowTitle("bench");
+  if (KitInit() != 0) {
+    state.SkipWithError("KitInit failed");
+    return;
+  }
+  SetRunInBackground(1);
+  SelectDrawTarget(-2);
+  StartUp();
+  if (match) {
+    game.inMatch = 1;
+    ResetMatch();
+  }
+  std::vector<double> intervals;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
+    auto last = start;
+    PaceFrame();  // set the first mark
+    last = std::chrono::steady_clock::now();
+    while (std::chrono::duration<double>(last - start).count() < seconds) {
+      RunPass();
+      // Keep the match running through its rounds for the whole measurement.
+      if (match && game.inMatch == 0) {
+        game.inMatch = 1;
+        ResetMatch();
+      }
+      const auto now = std::chrono::steady_clock::now();
+      intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+    }
+    const double wall = std::chrono::duration<double>(last - start).count();
+    state.counters["cpu_percent"] = 100.0 * (CpuSeconds() - cpuStart) / wall;
+  }
+  state.counters["passes"] = static_cast<double>(intervals.size());
+  state.counters["p50_ms"] = Percentile(intervals, 0.50);
+  state.counters["p99_ms"] = Percentile(intervals, 0.99);
+  state.counters["max_ms"] = *std::max_element(intervals.begin(), intervals.end());
+  ShutDown();
+  KitEnd();
+}
+
+void BM_TitleIdlePacing(benchmark::State& state) { RunPaced(state, false, 10.0); }
+void BM_MatchPacing(benchmark::State& state) { RunPaced(state, true, 10.0); }
+}  // namespace
+
+BENCHMARK(BM_TitleIdlePacing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_MatchPacing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_MAIN();

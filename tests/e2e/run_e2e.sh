@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The real program in a real window on a virtual X display: it shows the title
+# screen, a punch starts a match, Escape ends it with exit code 0.
+#   run_e2e.sh <path to vqd> <source dir>
+set -euo pipefail
+bin=$(readlink -f "$1")
+src=$(readlink -f "$2")
+work=$(mktemp -d)
+game_pid=""
+xvfb_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdotool xdpyinfo import convert; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (make test installs it)"; exit 1; }
+done
+
+# A free display number.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=$display
+
+pixel() { convert "$work/shot.png" -format "%[hex:p{$1,$2}]" info: | cut -c1-6; }
+shot() { import -window root "$work/shot.png"; }
+count_colour() { convert "$work/shot.png" -fill black +opaque "#$1" -fill white -opaque "#$1" -format '%[fx:int(mean*w*h+0.5)]' info:; }
+fail() { echo "FAIL: $*"; cp "$work/shot.png" "${E2E_KEEP:-/tmp}/e2e_fail.png" 2>/dev/null || true; exit 1; }
+
+start_game() {
+  (cd "$src/assets" && SDL_AUDIODRIVER=dummy exec "$bin") &
+  game_pid=$!
+  xdotool search --sync --onlyvisible --name VornakQuelmirDumro >/dev/null
+}
+
+press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+
+wait_exit() {
+  for _ in $(seq 50); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      local rc=0
+      wait "$game_pid" || rc=$?
+      game_pid=""
+      echo "$rc"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "timeout"
+}
+
+start_game
+sleep 1.0
+shot
+[ "$(pixel 5 5)" = "FFFFFF" ] || fail "title background is not white: $(pixel 5 5)"
+title_red=$(count_colour FF8080)
+echo "title: light red pixels $title_red"
+[ "$title_red" -gt 200 ] || fail "no title words in light red"
+
+press a
+sleep 0.5
+shot
+match_green=$(count_colour 80FF80)
+echo "match: light green pixels $match_green"
+[ "$match_green" -gt 10000 ] || fail "no full health bars after a punch"
+
+press r
+sleep 0.3
+shot
+[ "$(pixel 5 5)" = "FFFFFF" ] || fail "R did not return to the title"
+[ "$(count_colour 80FF80)" -lt 100 ] || fail "health bars still shown after R"
+
+press Escape
+rc=$(wait_exit)
+[ "$rc" = "0" ] || fail "Escape: exit code $rc"
+echo "escape: exit code 0"
+
+start_game
+sleep 0.3
+xdotool search --onlyvisible --name VornakQuelmirDumro windowclose 2>/dev/null || true
+rc=$(wait_exit)
+[ "$rc" = "0" ] || fail "closing the window: exit code $rc"
+echo "window closed: exit code 0"
+echo "e2e passed"
