@@ -9,6 +9,7 @@
 
 #include "app/game.h"
 #include "app/loop.h"
+#include "bench/bench_support.h"
 #include "common/game_state.h"
 #include "match/match.h"
 #include "platform/platform.h"
@@ -29,13 +30,10 @@ double Percentile(std::vector<double> values, double p) {
 
 // Runs real passes for `seconds` and reports CPU use and pass intervals.
 void RunPaced(benchmark::State& state, bool match, double seconds) {
-  SetWindowTitle("bench");
-  if (KitInit() != 0) {
+  if (!StartPlatform()) {
     state.SkipWithError("KitInit failed");
     return;
   }
-  SetRunInBackground(1);
-  SelectDrawTarget(-2);
   StartUp();
   if (match) {
     game.inMatch = 1;
@@ -67,7 +65,7 @@ void RunPaced(benchmark::State& state, bool match, double seconds) {
   state.counters["p99_ms"] = Percentile(intervals, 0.99);
   state.counters["max_ms"] = *std::max_element(intervals.begin(), intervals.end());
   ShutDown();
-  KitEnd();
+  StopPlatform();
 }
 
 void BM_TitleIdlePacing(benchmark::State& state) { RunPaced(state, false, 10.0); }
@@ -76,4 +74,3 @@ void BM_MatchPacing(benchmark::State& state) { RunPaced(state, true, 10.0); }
 
 BENCHMARK(BM_TitleIdlePacing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_MatchPacing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+#include "bench/bench_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/platform.h"
+
+bool StartPlatform() {
+  SetLogFileOutput(0);
+  SetScreenMode(640, 480, 32, 60);
+  SetWindowTitle("bench");
+  if (KitInit() != 0) return false;
+  SetRunInBackground(1);
+  SelectDrawTarget(-2);
+  return true;
+}
+
+void StopPlatform() { KitEnd(); }
+
+size_t ResidentBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long size = 0;
+  unsigned long resident = 0;
+  const int read = std::fscanf(f, "%lu %lu", &size, &resident);
+  std::fclose(f);
+  if (read != 2) return 0;
+  return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}

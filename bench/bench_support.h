@@ -1,0 +1,11 @@
+#pragma once
+// Shared set-up for the benchmarks: the real SDL back-end on the dummy
+// drivers (software rendering), run from the assets folder.
+#include <cstddef>
+
+// KitInit as the entry point does it; false if the platform did not start.
+bool StartPlatform();
+void StopPlatform();
+
+// Resident memory of this process in bytes.
+size_t ResidentBytes();
