@@ -90,20 +90,21 @@ def LowHit(rng):
 
 
 def SweepHit(rng):
-    """A sweep: a rising whoosh of the leg, then a thud as it takes the feet away."""
-    whoosh_len = 0.16
-    n = Seconds(whoosh_len)
-    noise = Noise(rng, whoosh_len)
-    # Three bands, brighter towards the end, so the whoosh rises.
-    bands = [Band(noise, lo, hi) for lo, hi in ((300, 900), (900, 2500), (2500, 6000))]
+    """A sweep: a thud on the shins at once (the sound plays on the frame the hit
+    lands), then a falling swish of the legs being swept away."""
+    swish_len = 0.22
+    n = Seconds(swish_len)
+    noise = Noise(rng, swish_len)
+    # Three bands, darker towards the end, so the swish falls.
+    bands = [Band(noise, lo, hi) for lo, hi in ((2500, 6000), (900, 2500), (300, 900))]
     ramp = np.linspace(0, 1, n)
-    whoosh = (bands[0] * (1 - ramp) + bands[1] * np.minimum(2 * ramp, 2 - 2 * ramp)
-              + bands[2] * ramp) * ramp ** 1.5
+    swish = (bands[0] * (1 - ramp) + bands[1] * np.minimum(2 * ramp, 2 - 2 * ramp)
+             + bands[2] * ramp) * np.minimum(ramp / 0.15, 1.0) * (1 - ramp) ** 1.5
     thud = Sweep(190, 55, 0.3, curve=7) * Decay(0.3, 0.07, attack=0.001)
     scrape = Band(Noise(rng, 0.12), 400, 2500) * Decay(0.12, 0.025, attack=0.0005)
-    hit = Mix(1.0 * thud, 0.8 * scrape)
-    out = np.concatenate([0.5 * whoosh, np.zeros(Seconds(0.3))])
-    out[n - Seconds(0.01): n - Seconds(0.01) + len(hit)] += hit[: len(out) - n + Seconds(0.01)]
+    out = Mix(1.0 * thud, 0.8 * scrape)
+    after = Seconds(0.02)
+    out[after:after + n] += 0.45 * swish[: len(out) - after]
     return np.tanh(1.4 * out) / np.tanh(1.4)
 
 
