@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "audio/sound_bank.h"
@@ -58,6 +59,11 @@ inline Fighter InAction(int8_t player, FighterAction action, int32_t actionFrame
   f.posture = posture;
   f.reelFrames = reelFrames;
   return f;
+}
+
+inline auto Fields(const Fighter& f) {
+  return std::tie(f.playerId, f.hp, f.hpTrail, f.action, f.actionFrame, f.pendingAttack,
+                  f.posture, f.reelFrames, f.queuedAction);
 }
 
 class RulesTest : public ::testing::Test {
