@@ -1,6 +1,7 @@
+#include "fighter/exchange.h"
+
 #include <gtest/gtest.h>
 
-#include "fighter/exchange.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -62,8 +63,8 @@ TEST_F(ExchangeTest, OutcomeOfEveryAttackAgainstEveryPosture) {
       // clang-format on
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "attack " << c.attack << " posture "
-                                    << static_cast<int>(c.posture));
+    SCOPED_TRACE(testing::Message()
+                 << "attack " << c.attack << " posture " << static_cast<int>(c.posture));
     ResetFake();
     Fighter f = DefenderIn(c.posture);
     ReceiveAttack(f, c.attack);
@@ -98,11 +99,13 @@ TEST_F(ExchangeTest, KnockOutAtZeroHealthExactly) {
     int32_t hpAfter;
     FighterAction action;
   } cases[] = {
+      // clang-format off
       {360, 0, P::Crouching, 0, A::KO},
       {361, 0, P::Crouching, 1, A::ChuudanJakuYarare},
       {100, 1, P::Startup, 0, A::KO},  // 900 counter damage, not -800
       {100, 2, P::Stunned, 0, A::KO},
       {101, 2, P::Stunned, 1, A::GedanJakuYarare},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hp);
@@ -176,8 +179,9 @@ TEST_F(ExchangeTest, DeliveryByPhase) {
     MatchPhase phase;
     bool delivered;
   } cases[] = {
-      {MatchPhase::Combat, true},  {MatchPhase::KnockOut, true}, {MatchPhase::DoubleKnockOut, true},
-      {MatchPhase::TimeUp, false}, {MatchPhase::MatchOver, false},
+      {MatchPhase::Combat, true},         {MatchPhase::KnockOut, true},
+      {MatchPhase::DoubleKnockOut, true}, {MatchPhase::TimeUp, false},
+      {MatchPhase::MatchOver, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.phase));

@@ -1,6 +1,7 @@
+#include "fighter/fighter.h"
+
 #include <gtest/gtest.h>
 
-#include "fighter/fighter.h"
 #include "rules_fixture.h"
 
 namespace {
@@ -178,8 +179,8 @@ TEST_F(FighterTest, AttackChosenFromStanceOnTheFrameOfThePress) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.attack));
-    const Posture posture = c.from == A::Tachi || c.from == A::TochuUp ? Posture::Standing
-                                                                        : Posture::Crouching;
+    const Posture posture =
+        c.from == A::Tachi || c.from == A::TochuUp ? Posture::Standing : Posture::Crouching;
     Fighter f = InAction(1, c.from, c.actionFrame, posture);
     Step(f, c.input);
     EXPECT_EQ(f.action, c.attack);

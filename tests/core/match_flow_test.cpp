@@ -94,7 +94,7 @@ TEST_F(MatchFlowTest, JudgeRoundEndByHealthAndClock) {
       {0, 0, 5, M::DoubleKnockOut, 1, 1},
       {0, 1800, 0, M::KnockOut, 0, 1},  // a knock-out beats the clock
       {1800, 0, 0, M::KnockOut, 1, 0},
-      {1, 2, 0, M::TimeUp, 0, 1},       // whole points, not percentages
+      {1, 2, 0, M::TimeUp, 0, 1},  // whole points, not percentages
       {1800, 1799, 0, M::TimeUp, 1, 0},
       {900, 900, 0, M::TimeUp, 1, 1},
       {1, 1, 1, M::Combat, 0, 0},
@@ -166,8 +166,8 @@ TEST_F(MatchFlowTest, AdvanceRoundEndsTheMatchAtFiveWins) {
     int32_t whiteWins;
     int32_t blackWins;
     MatchPhase phase;
-  } cases[] = {{4, 4, M::RoundIntro}, {5, 3, M::MatchOver}, {0, 5, M::MatchOver},
-               {5, 5, M::MatchOver}};
+  } cases[] = {
+      {4, 4, M::RoundIntro}, {5, 3, M::MatchOver}, {0, 5, M::MatchOver}, {5, 5, M::MatchOver}};
   for (const auto& c : cases) {
     game.match = MatchState{M::KnockOut, 120, 8, c.whiteWins, c.blackWins, 40, 2, 5.0};
     game.black = InAction(2, A::KO, 3, Posture::Recovery);

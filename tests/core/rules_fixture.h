@@ -62,8 +62,8 @@ inline Fighter InAction(int8_t player, FighterAction action, int32_t actionFrame
 }
 
 inline auto Fields(const Fighter& f) {
-  return std::tie(f.playerId, f.hp, f.hpTrail, f.action, f.actionFrame, f.pendingAttack,
-                  f.posture, f.reelFrames, f.queuedAction);
+  return std::tie(f.playerId, f.hp, f.hpTrail, f.action, f.actionFrame, f.pendingAttack, f.posture,
+                  f.reelFrames, f.queuedAction);
 }
 
 class RulesTest : public ::testing::Test {
