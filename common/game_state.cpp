@@ -5,15 +5,28 @@
 GameState game;
 
 namespace {
-constexpr uint64_t kFnvOffset = 14695981039346656037ULL;
-constexpr uint64_t kFnvPrime = 1099511628211ULL;
+constexpr uint64_t kSeed = 14695981039346656037ULL;
+constexpr uint64_t kPrime = 0x9E3779B97F4A7C15ULL;
 
+void MixWord(uint64_t& h, uint64_t word) {
+  h ^= word;
+  h *= kPrime;
+  h ^= h >> 29;
+}
+
+// Eight bytes at a time: the state is a few kilobytes, hashed every frame of
+// long replays.
 void Mix(uint64_t& h, const void* data, size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) {
-    h ^= bytes[i];
-    h *= kFnvPrime;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    MixWord(h, word);
   }
+  uint64_t tail = size;
+  for (; i < size; ++i) tail = (tail << 8) | bytes[i];
+  MixWord(h, tail);
 }
 
 template <typename T>
@@ -57,7 +70,7 @@ void MixInput(uint64_t& h, const InputSnapshot& in) {
 }  // namespace
 
 uint64_t HashGameState(const GameState& state) {
-  uint64_t h = kFnvOffset;
+  uint64_t h = kSeed;
   MixFighter(h, state.white);
   MixFighter(h, state.black);
   MixMatch(h, state.match);

@@ -21,5 +21,5 @@ struct GameState {
 
 extern GameState game;
 
-// FNV-1a over every field (not over padding), for comparing runs frame by frame.
+// A 64-bit hash of every field (not of padding), for comparing runs frame by frame.
 uint64_t HashGameState(const GameState& state);

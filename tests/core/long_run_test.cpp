@@ -185,13 +185,11 @@ class LongRunTest : public RulesTest {
   }
 };
 
-// A million frames with every invariant checked after each; the first
-// quarter million are replayed and must hash the same on every frame (the
-// hash covers the whole generator and keyboard, a few microseconds a frame,
-// so hashing all million twice would dominate the run).
+// A million frames with every invariant checked after each, replayed from the
+// same seed: the state must hash the same on every frame.
 TEST_F(LongRunTest, MillionRandomFramesKeepEveryInvariantAndReplayIdentically) {
   constexpr int kFrames = 1'000'000;
-  constexpr size_t kReplayFrames = 250'000;
+  constexpr size_t kReplayFrames = kFrames;
   constexpr uint64_t kSeed = 0x9E3779B97F4A7C15ULL;
   std::vector<uint64_t> hashes;
   hashes.reserve(kReplayFrames);
