@@ -39,8 +39,7 @@ int Draw(int x, int y, KitHandle image, int transparent, SDL_RendererFlip flip) 
   // Every blend mode the game asks for is "no blending": only the image's own
   // transparency decides, and only when the caller wants it.
   SDL_SetTextureBlendMode(texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  return SDL_RenderCopyEx(kit.renderer, texture, nullptr, &dest, 0.0, nullptr, flip) == 0 ? 0
-                                                                                          : -1;
+  return SDL_RenderCopyEx(kit.renderer, texture, nullptr, &dest, 0.0, nullptr, flip) == 0 ? 0 : -1;
 }
 }  // namespace
 

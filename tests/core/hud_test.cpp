@@ -1,3 +1,5 @@
+#include "match/hud.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "audio/sound_bank.h"
 #include "common/game_state.h"
 #include "fighter/sprites.h"
-#include "match/hud.h"
 #include "match/stage.h"
 #include "platform/fake/fake_kit.h"
 
@@ -65,21 +66,21 @@ std::vector<std::string> AnnouncementTexts() {
 }  // namespace
 
 TEST(HudHealthBar, WidthIsTruncatedDoubleScaleOfHealth) {
-  const int32_t cases[][2] = {{0, 0},     {7, 0},     {8, 1},     {900, 125}, {1799, 249},
-                              {1800, 250}, {-40, 0},  {5000, 250}};
+  const int32_t cases[][2] = {{0, 0},      {7, 0},      {8, 1},   {900, 125},
+                              {1799, 249}, {1800, 250}, {-40, 0}, {5000, 250}};
   for (const auto& c : cases) EXPECT_EQ(HealthBarWidth(c[0]), c[1]) << c[0];
 }
 
 TEST(HudHealthBar, BarsShrinkFromTheirOuterEndsWithRedTrailUnderGreen) {
   StartTest();
-  game.white.hp = 1440;      // 200 px
+  game.white.hp = 1440;       // 200 px
   game.white.hpTrail = 1800;  // 250 px
   game.black.hp = 8;          // 1 px
   game.black.hpTrail = 360;   // 50 px
   DrawMatch();
   const std::vector<std::string> expected = {
-      "FillBox(8,8,262,47,0x000000,1)",   "FillBox(10,10,260,45,0xFF8080,1)",
-      "FillBox(60,10,260,45,0x80FF80,1)", "FillBox(378,8,632,47,0x000000,1)",
+      "FillBox(8,8,262,47,0x000000,1)",    "FillBox(10,10,260,45,0xFF8080,1)",
+      "FillBox(60,10,260,45,0x80FF80,1)",  "FillBox(378,8,632,47,0x000000,1)",
       "FillBox(380,10,430,45,0xFF8080,1)", "FillBox(380,10,381,45,0x80FF80,1)",
   };
   EXPECT_EQ(FakeCalls("FillBox"), expected);
@@ -141,7 +142,8 @@ TEST(HudKnockOut, TextAndCallOutDependOnWhatTheWinnerKept) {
       game.match.phase = MatchPhase::KnockOut;
       game.white.hp = whiteWon ? c.winnerHp : 0;
       game.black.hp = whiteWon ? 0 : c.winnerHp;
-      EXPECT_EQ(AnnouncementTexts(), std::vector<std::string>{Text(c.x, 200, c.text, c.colour, kLarge)});
+      EXPECT_EQ(AnnouncementTexts(),
+                std::vector<std::string>{Text(c.x, 200, c.text, c.colour, kLarge)});
       EXPECT_EQ(FakeCalls("PlaySoundHandle"), std::vector<std::string>{Played(c.call)});
       game.match.phaseFrame = 1;
       EXPECT_EQ(AnnouncementTexts().size(), 1U);
@@ -150,7 +152,8 @@ TEST(HudKnockOut, TextAndCallOutDependOnWhatTheWinnerKept) {
 }
 
 TEST(HudTimeUp, PercentIsTruncatedDoubleAndLargerHealthIsRed) {
-  const int32_t cases[][2] = {{522, 28}, {1026, 56}, {1044, 57}, {1800, 100}, {0, 0}, {17, 0}, {18, 1}};
+  const int32_t cases[][2] = {{522, 28}, {1026, 56}, {1044, 57}, {1800, 100},
+                              {0, 0},    {17, 0},    {18, 1}};
   for (const auto& c : cases) EXPECT_EQ(TimeUpPercent(c[0]), c[1]) << c[0];
 
   StartTest();
@@ -246,15 +249,40 @@ TEST(HudCallOuts, ScriptedRoundPlaysEachCallOutOnceOnItsFrame) {
   };
   using P = MatchPhase;
   const Script scripts[] = {
-      {3, 1, 1, 1000, 0, P::KnockOut,
+      {3,
+       1,
+       1,
+       1000,
+       0,
+       P::KnockOut,
        {{P::RoundIntro, 0, 103}, {P::RoundIntro, 140, 201}, {P::KnockOut, 0, 202}}},
-      {5, 4, 4, 0, 1800, P::KnockOut,
+      {5,
+       4,
+       4,
+       0,
+       1800,
+       P::KnockOut,
        {{P::RoundIntro, 0, 100}, {P::RoundIntro, 140, 201}, {P::KnockOut, 0, 204}}},
-      {8, 4, 3, 100, 0, P::KnockOut,
+      {8,
+       4,
+       3,
+       100,
+       0,
+       P::KnockOut,
        {{P::RoundIntro, 0, 108}, {P::RoundIntro, 140, 201}, {P::KnockOut, 0, 203}}},
-      {1, 0, 0, 0, 0, P::DoubleKnockOut,
+      {1,
+       0,
+       0,
+       0,
+       0,
+       P::DoubleKnockOut,
        {{P::RoundIntro, 0, 101}, {P::RoundIntro, 140, 201}, {P::DoubleKnockOut, 0, 205}}},
-      {2, 1, 0, 700, 900, P::TimeUp,
+      {2,
+       1,
+       0,
+       700,
+       900,
+       P::TimeUp,
        {{P::RoundIntro, 0, 102}, {P::RoundIntro, 140, 201}, {P::TimeUp, 0, 206}}},
   };
   for (const Script& s : scripts) {
@@ -262,8 +290,8 @@ TEST(HudCallOuts, ScriptedRoundPlaysEachCallOutOnceOnItsFrame) {
     game.match.round = s.round;
     game.match.whiteWins = s.whiteWins;
     game.match.blackWins = s.blackWins;
-    const Step steps[] = {{P::RoundIntro, -1, 179}, {P::Combat, 0, 300}, {s.end, 0, 150},
-                          {P::MatchOver, 0, 100}};
+    const Step steps[] = {
+        {P::RoundIntro, -1, 179}, {P::Combat, 0, 300}, {s.end, 0, 150}, {P::MatchOver, 0, 100}};
     std::vector<Played> played;
     for (const Step& step : steps)
       for (int32_t f = step.firstFrame; f <= step.lastFrame; ++f) {
@@ -307,14 +335,14 @@ TEST(HudOrder, StageThenWhiteThenBlackThenHudThenAnnouncement) {
   DrawMatch();
   std::vector<std::string> names = FakeCallNames();
   const std::vector<std::string> expected = {
-      "DrawImage",         "DrawImage",         "DrawImage",         "DrawImage",
-      "DrawImage",         "DrawImage",         "DrawImage",          // stage
-      "SetDrawBrightness", "DrawImage",         "SetBlendMode",       "SetDrawBrightness",
-      "SetDrawBrightness", "DrawImageMirrored", "SetBlendMode",       "SetDrawBrightness",
-      "FillBox",           "FillBox",           "FillBox",            "FillBox",
-      "FillBox",           "FillBox",                                 // health bars
-      "DrawTextWithFont",  "DrawTextWithFont",  "DrawTextWithFont",   // clock, wins
-      "DrawTextWithFont",  "PlaySoundHandle",                         // announcement
+      "DrawImage",         "DrawImage",         "DrawImage",        "DrawImage",
+      "DrawImage",         "DrawImage",         "DrawImage",  // stage
+      "SetDrawBrightness", "DrawImage",         "SetBlendMode",     "SetDrawBrightness",
+      "SetDrawBrightness", "DrawImageMirrored", "SetBlendMode",     "SetDrawBrightness",
+      "FillBox",           "FillBox",           "FillBox",          "FillBox",
+      "FillBox",           "FillBox",                                // health bars
+      "DrawTextWithFont",  "DrawTextWithFont",  "DrawTextWithFont",  // clock, wins
+      "DrawTextWithFont",  "PlaySoundHandle",                        // announcement
   };
   EXPECT_EQ(names, expected);
   // The HUD starts at full brightness, restored after Black.

@@ -1,9 +1,10 @@
+#include "fighter/sprites.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "fighter/sprites.h"
 #include "platform/fake/fake_kit.h"
 
 namespace {
@@ -155,10 +156,14 @@ TEST(DrawFighterCalls, WhiteAndBlackVariantsLeaveBrightnessAndBlendNeutral) {
   DrawFighter(MakeFighter(1, A::Blow, 12));
   DrawFighter(MakeFighter(2, A::Sweep, 30));
   const std::vector<std::string> expected = {
-      "SetDrawBrightness(192,192,192)", "DrawImage(110,120,7,1)",
-      "SetBlendMode(0,255)",            "SetDrawBrightness(255,255,255)",
-      "SetDrawBrightness(128,128,128)", "DrawImageMirrored(230,120,21,1)",
-      "SetBlendMode(0,255)",            "SetDrawBrightness(255,255,255)",
+      "SetDrawBrightness(192,192,192)",
+      "DrawImage(110,120,7,1)",
+      "SetBlendMode(0,255)",
+      "SetDrawBrightness(255,255,255)",
+      "SetDrawBrightness(128,128,128)",
+      "DrawImageMirrored(230,120,21,1)",
+      "SetBlendMode(0,255)",
+      "SetDrawBrightness(255,255,255)",
   };
   EXPECT_EQ(Fake().log, expected);
 }

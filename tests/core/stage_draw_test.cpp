@@ -70,7 +70,7 @@ TEST(StageDraw, DrawsBackdropOpaqueThenTwoCopiesOfEachScrolledLayer) {
   Fake().log.clear();
   DrawStageBackground();
   const std::vector<std::string> expected = {
-      Draw(0, 5, 0),  Draw(-1, 6, 1), Draw(639, 6, 1), Draw(-1, 7, 1),
+      Draw(0, 5, 0),   Draw(-1, 6, 1), Draw(639, 6, 1), Draw(-1, 7, 1),
       Draw(639, 7, 1), Draw(-1, 8, 1), Draw(639, 8, 1),
   };
   EXPECT_EQ(Fake().log, expected);

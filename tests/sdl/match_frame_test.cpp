@@ -51,8 +51,9 @@ class MatchFrame : public KitScreen {
     dir = MakeTempFolder("vqd-frame");
     for (const char* stem : kStems)
       for (int layer = 0; layer < 4; ++layer)
-        SavePng(dir / "image/stage" / (std::string(stem) + "_layer" + std::to_string(layer) + ".png"),
-                640, 480, [layer](int x, int y) { return LayerPixel(layer, x, y); });
+        SavePng(
+            dir / "image/stage" / (std::string(stem) + "_layer" + std::to_string(layer) + ".png"),
+            640, 480, [layer](int x, int y) { return LayerPixel(layer, x, y); });
     for (const char* name : kSprites)
       SavePng(dir / "image/player" / (std::string(name) + ".png"), 300, 360, FigurePixel);
     previous = std::filesystem::current_path();
@@ -64,8 +65,8 @@ class MatchFrame : public KitScreen {
     fontMedium = CreateFontToHandle("FAMania", 20, 1, 1, -1, 1, 0, -1);
     fontLarge = CreateFontToHandle("FAMania", 40, 1, 1, -1, 2, 0, -1);
     game = GameState{};
-    game.white = Fighter{1, kFullHealth, kFullHealth, FighterAction::Tachi, 0, -1,
-                         Posture::Standing, 0, -1};
+    game.white =
+        Fighter{1, kFullHealth, kFullHealth, FighterAction::Tachi, 0, -1, Posture::Standing, 0, -1};
     game.black = game.white;
     game.black.playerId = 2;
     game.match.phase = MatchPhase::Combat;
