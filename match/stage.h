@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "common/types.h"
 
 inline constexpr int kStageCount = 8;
@@ -13,3 +15,6 @@ extern StageLayers stageLayers;
 void LoadStageLayers();
 void FreeStageLayers();
 void DrawStageBackground();
+
+// Where the right-hand copy of scrolled layer 1..3 is drawn: 0..639.
+int32_t LayerOffset(double scroll, int layer);

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "fixture_images.h"
+#include "platform/platform.h"
+
+namespace {
+class Images : public KitScreen {
+ protected:
+  void SetUp() override {
+    KitScreen::SetUp();
+    dir = MakeTempFolder("vqd-image");
+  }
+  void TearDown() override {
+    KitScreen::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+  std::string Png(const std::string& name, int w, int h,
+                  const std::function<uint32_t(int, int)>& pixel) {
+    const std::filesystem::path path = dir / name;
+    SavePng(path, w, h, pixel);
+    return path.string();
+  }
+  std::filesystem::path dir;
+};
+
+// One row: opaque black, fully transparent colour, opaque colour, near-black,
+// half-transparent red.
+uint32_t KeyRow(int x, int) {
+  const uint32_t row[] = {0xFF000000U, 0x000A141EU, 0xFFC86432U, 0xFF010000U, 0x80FF0000U};
+  return row[x];
+}
+}  // namespace
+
+TEST_F(Images, ColourKeyBlackAndOwnAlphaAreTransparentWhenAsked) {
+  const KitHandle image = LoadImageFile(Png("key.png", 5, 1, KeyRow).c_str(), 0);
+  ASSERT_GE(image, 0);
+  FillBox(0, 0, 640, 480, 0xFFFFFF, 1);
+  EXPECT_EQ(DrawImage(100, 100, image, 1), 0);
+  Capture();
+  EXPECT_EQ(At(100, 100), 0xFFFFFFU);  // pure black: colour key
+  EXPECT_EQ(At(101, 100), 0xFFFFFFU);  // its own alpha 0
+  EXPECT_EQ(At(102, 100), 0xC86432U);
+  EXPECT_EQ(At(103, 100), 0x010000U);  // near-black stays visible
+  const uint32_t half = At(104, 100);
+  // Half red over white: red stays near full, green and blue near half.
+  EXPECT_NEAR(static_cast<int>(half >> 16), 255, 3);
+  EXPECT_NEAR(static_cast<int>(half >> 8 & 0xff), 127, 3);
+  EXPECT_NEAR(static_cast<int>(half & 0xff), 127, 3);
+  EXPECT_EQ(At(105, 100), 0xFFFFFFU);  // nothing past the image's own width
+}
+
+TEST_F(Images, OpaqueDrawIgnoresTransparency) {
+  const KitHandle image = LoadImageFile(Png("key.png", 5, 1, KeyRow).c_str(), 0);
+  FillBox(0, 0, 640, 480, 0xFFFFFF, 1);
+  DrawImage(10, 20, image, 0);
+  Capture();
+  EXPECT_EQ(At(10, 20), 0x000000U);
+  EXPECT_EQ(At(11, 20), 0x0A141EU);
+  EXPECT_EQ(At(12, 20), 0xC86432U);
+  EXPECT_EQ(At(14, 20), 0xFF0000U);
+}
+
+TEST_F(Images, MirroredDrawFlipsIntoTheSameRectangle) {
+  const uint32_t columns[] = {0xFFFF0000U, 0xFF00FF00U, 0xFF0000FFU, 0xFFFFFF00U};
+  const KitHandle image =
+      LoadImageFile(Png("cols.png", 4, 2, [&](int x, int) { return columns[x]; }).c_str(), 0);
+  FillBox(0, 0, 640, 480, 0x404040, 1);
+  DrawImage(200, 50, image, 1);
+  DrawImageMirrored(300, 50, image, 1);
+  Capture();
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(At(200 + x, 51), columns[x] & 0xffffffU) << x;
+    EXPECT_EQ(At(300 + x, 51), columns[3 - x] & 0xffffffU) << x;
+  }
+  EXPECT_EQ(At(299, 50), 0x404040U);
+  EXPECT_EQ(At(304, 50), 0x404040U);
+  EXPECT_EQ(At(300, 52), 0x404040U);
+}
+
+TEST_F(Images, BrightnessScalesImageColoursUntilReset) {
+  const KitHandle image =
+      LoadImageFile(Png("grey.png", 2, 2, [](int, int) { return 0xFFC8C8C8U; }).c_str(), 0);
+  FillBox(0, 0, 640, 480, 0xFFFFFF, 1);
+  SetDrawBrightness(192, 192, 192);
+  DrawImage(0, 0, image, 1);
+  SetDrawBrightness(128, 128, 128);
+  DrawImageMirrored(10, 0, image, 1);
+  SetDrawBrightness(300, -5, 255);  // clamped to 255, 0, 255
+  DrawImage(20, 0, image, 1);
+  SetDrawBrightness(255, 255, 255);
+  DrawImage(30, 0, image, 1);
+  FillBox(40, 0, 42, 2, 0x80FF80, 1);
+  Capture();
+  EXPECT_EQ(At(0, 0), 0x969696U);   // 200 * 192 / 255
+  EXPECT_EQ(At(10, 0), 0x646464U);  // 200 * 128 / 255
+  EXPECT_EQ(At(20, 0), 0xC800C8U);
+  EXPECT_EQ(At(30, 0), 0xC8C8C8U);
+  EXPECT_EQ(At(40, 0), 0x80FF80U);
+}
+
+TEST_F(Images, InvalidHandlesDrawNothing) {
+  const std::string path = Png("one.png", 3, 3, [](int, int) { return 0xFFFF0000U; });
+  const KitHandle image = LoadImageFile(path.c_str(), 0);
+  FillBox(0, 0, 640, 480, 0xFFFFFF, 1);
+  EXPECT_EQ(DrawImage(0, 0, -1, 1), -1);
+  EXPECT_EQ(DrawImageMirrored(0, 0, -1, 1), -1);
+  EXPECT_EQ(DeleteImage(image, 0), 0);
+  EXPECT_EQ(DeleteImage(image, 0), -1);
+  EXPECT_EQ(DrawImage(0, 0, image, 1), -1);
+  // A new image must not be reachable through the freed number.
+  const KitHandle again = LoadImageFile(path.c_str(), 0);
+  EXPECT_NE(again, image);
+  EXPECT_EQ(DrawImage(0, 0, image, 0), -1);
+  Capture();
+  EXPECT_EQ(At(0, 0), 0xFFFFFFU);
+  EXPECT_EQ(At(2, 2), 0xFFFFFFU);
+}
+
+TEST_F(Images, MissingOrUnreadableFilesGiveNoHandle) {
+  EXPECT_EQ(LoadImageFile((dir / "absent.png").string().c_str(), 0), -1);
+  std::ofstream(dir / "text.png") << "not a picture";
+  EXPECT_EQ(LoadImageFile((dir / "text.png").string().c_str(), 0), -1);
+  EXPECT_EQ(LoadImageFile(nullptr, 0), -1);
+}
