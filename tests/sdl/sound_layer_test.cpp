@@ -13,6 +13,7 @@
 
 namespace {
 using sound_test::FixturePath;
+using sound_test::ScopedEnv;
 using sound_test::ScratchFolder;
 using sound_test::WriteSquareWav;
 using sound_test::WriteText;
@@ -35,6 +36,8 @@ class SoundLayer : public ::testing::Test {
     Mix_ChannelFinished(nullptr);
     KitEnd();
   }
+  // These tests need a device that opens on any machine.
+  ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
   ScratchFolder folder;
 };
 

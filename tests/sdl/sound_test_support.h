@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace sound_test {
 
 // A 16-bit stereo PCM WAV of `millis` ms of square wave at `amplitude`.
@@ -94,6 +96,14 @@ class ScopedEnv {
   const char* name_;
   bool hadOld_ = false;
   std::string old_;
+};
+
+// Ends the kit when a test leaves early, so the next test starts afresh.
+struct KitSession {
+  KitSession() = default;
+  KitSession(const KitSession&) = delete;
+  KitSession& operator=(const KitSession&) = delete;
+  ~KitSession() { KitEnd(); }
 };
 
 }  // namespace sound_test
