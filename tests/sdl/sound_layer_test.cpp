@@ -195,7 +195,15 @@ TEST_F(SoundLayer, StreamedSoundRewindsLoopsAndStopsOnlyItself) {
   ASSERT_EQ(PlaySoundHandle(first, 3, 1), 0);
   EXPECT_TRUE(SoundStreamPlaying(first));
   EXPECT_EQ(Mix_VolumeMusic(-1), 28);  // -13.27 dB
-  // The fixture lasts 0.3 s: still going after that means it loops.
+  // Playing it again, before its 0.3 s are over, starts it from the beginning.
+  SDL_Delay(150);
+  const double before = Mix_GetMusicPosition(nullptr);
+  ASSERT_EQ(PlaySoundHandle(first, 3, 1), 0);
+  const double after = Mix_GetMusicPosition(nullptr);
+  EXPECT_GT(before, 0.05);
+  EXPECT_LT(before, 0.3);
+  EXPECT_LT(after, 0.03);
+  // Still going well past its end: it loops.
   SDL_Delay(450);
   EXPECT_TRUE(SoundStreamPlaying(first));
 
