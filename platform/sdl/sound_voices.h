@@ -6,11 +6,11 @@
 inline constexpr int kSoundVoices = 3;
 
 struct SoundVoices {
-  bool valid;      // false for an invalid, freed or non-sound handle
-  bool streamed;   // streamed sounds play on the music stream, not on channels
+  bool valid;                  // false for an invalid, freed or non-sound handle
+  bool streamed;               // streamed sounds play on the music stream, not on channels
   int channels[kSoundVoices];  // -1 for a streamed sound
-  int nextVoice;   // index into channels of the next play
-  int mixerVolume; // 0..128, applied to every voice and to later plays
+  int nextVoice;               // index into channels of the next play
+  int mixerVolume;             // 0..128, applied to every voice and to later plays
 };
 
 SoundVoices InspectSoundVoices(KitHandle sound);

@@ -107,8 +107,8 @@ TEST_F(BgmScan, TakesMp3FilesBeforeOggFilesUpToFifty) {
   }
 }
 TEST_F(BgmScan, MatchesExtensionsWithoutCaseAndOnlyRegularFilesInTheFolder) {
-  for (const char* name : {"b.Mp3", "A.MP3", "c.OGG", "d.ogg", "notes.txt", "e.mp3.bak", "fmp3",
-                           "g.wav", "h.oga"})
+  for (const char* name :
+       {"b.Mp3", "A.MP3", "c.OGG", "d.ogg", "notes.txt", "e.mp3.bak", "fmp3", "g.wav", "h.oga"})
     AddFile(name);
   fs::create_directories("sound/bgm/folder.mp3");
   fs::create_directories("sound/bgm/deeper");
@@ -190,8 +190,8 @@ TEST_F(BgmScan, PlayStopAndFreeWalkTheFilledEntriesInOrder) {
   Fake().liveHandles = {first, third};
 
   PlayBgm(2);
-  PlayBgm(1);   // the failed entry: the kit ignores -1
-  PlayBgm(3);   // past the filled entries: nothing is played
+  PlayBgm(1);  // the failed entry: the kit ignores -1
+  PlayBgm(3);  // past the filled entries: nothing is played
   PlayBgm(-1);
   StopAllBgm();
   FreeBgm();

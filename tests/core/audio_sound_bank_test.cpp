@@ -57,10 +57,10 @@ TEST_F(SoundEffects, LoadsAllInOrderIntoTheirFieldsThenQuietensHitsAndGuard) {
 
   std::vector<std::string> expected = {"SetSoundLoadMode(0)"};
   for (const Effect& e : kLoadOrder)
-    expected.push_back("LoadSoundFile(sound/se/" + std::string(e.file) + ".wav,3,-1)=" +
-                       std::to_string(Field(e)));
-  for (KitHandle h : {soundBank.blowhit, soundBank.assulthit, soundBank.lowhit,
-                      soundBank.sweephit, soundBank.guard})
+    expected.push_back("LoadSoundFile(sound/se/" + std::string(e.file) +
+                       ".wav,3,-1)=" + std::to_string(Field(e)));
+  for (KitHandle h : {soundBank.blowhit, soundBank.assulthit, soundBank.lowhit, soundBank.sweephit,
+                      soundBank.guard})
     expected.push_back("SetSoundVolume(64," + std::to_string(h) + ")");
   EXPECT_EQ(Fake().log, expected);
 
@@ -83,9 +83,8 @@ TEST_F(SoundEffects, MissingFileLeavesItsFieldEmptyAndChangesNothingElse) {
   ResetFake();
   PlayEffect(soundBank.guard);
   PlayEffect(soundBank.blowhit);
-  const std::vector<std::string> expected = {"PlaySoundHandle(-1,1,1)",
-                                             "PlaySoundHandle(" +
-                                                 std::to_string(soundBank.blowhit) + ",1,1)"};
+  const std::vector<std::string> expected = {
+      "PlaySoundHandle(-1,1,1)", "PlaySoundHandle(" + std::to_string(soundBank.blowhit) + ",1,1)"};
   EXPECT_EQ(Fake().log, expected);
 }
 }  // namespace

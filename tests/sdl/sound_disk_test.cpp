@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,8 +18,8 @@ using sound_test::ScratchFolder;
 using sound_test::WriteSquareWav;
 
 struct Burst {
-  size_t first;  // frame index
-  size_t length; // frames from the first to the last loud frame
+  size_t first;   // frame index
+  size_t length;  // frames from the first to the last loud frame
   int peak;
 };
 

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
@@ -124,7 +123,7 @@ TEST_F(SoundLayer, LoadModeDecidesMemoryOrStreamAndRefusesUnknownModes) {
     bool streamedAfter;
   };
   // Each row runs after the previous one: a refused mode keeps the last one.
-  const Case cases[] = {{0, 0, false}, {3, 0, true}, {4, -1, true}, {1, 0, false},
+  const Case cases[] = {{0, 0, false},   {3, 0, true}, {4, -1, true}, {1, 0, false},
                         {99, -1, false}, {3, 0, true}, {0, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/sdl/sound_volume.h"
+
+#include <gtest/gtest.h>
 
 TEST(SoundVolume, LevelAndMixerGainFollowTheDecibelRule) {
   struct Case {
