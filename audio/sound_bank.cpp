@@ -23,7 +23,7 @@ struct EffectFile {
   KitHandle* handle;
 };
 
-// In load order; the order is kept as the effects have always been loaded.
+// The files in the order they are loaded, each with the field it fills.
 // clang-format off
 const EffectFile kEffectFiles[] = {
     {"sound/se/assulthit.wav",  &soundBank.assulthit},
