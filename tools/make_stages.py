@@ -217,10 +217,12 @@ def umi():
 # --- yakei: city at night --------------------------------------------------
 def skyline(img, rng, base, hmin, hmax, wmin, wmax, body, lit, window):
     s = Sprites()
-    x = 0.0
-    while x < W - wmin:
+    # Start part-way in so that the seam falls inside a building, not on an edge.
+    start = rng.uniform(wmin * 0.3, wmin * 0.7)
+    x = start
+    while x < W + start - wmin:
         w = rng.uniform(wmin, wmax)
-        w = min(w, W - x)
+        w = min(w, W + start - x)
         h = rng.uniform(hmin, hmax)
         s.rect((x, base - h, x + w - 1, 480), body)
         if rng.uniform() < 0.3:
@@ -250,7 +252,7 @@ def yakei():
     over(l3, (120, 116, 130), band(430, 434))
     s = Sprites()
     for i in range(16):
-        x = i * 40.0
+        x = i * 40.0 + 20
         s.rect((x, 430, x + 38, 480), (70, 68, 84, 90))
     for x in (80.0, 400.0):
         s.rect((x - 4, 300, x + 4, 434), (70, 70, 84, 255))
@@ -258,7 +260,7 @@ def yakei():
         s.capsule((x, 300), (x + 26, 296), 4, 3, (70, 70, 84, 255))
         s.ellipse((x + 18, 294, x + 40, 306), (255, 236, 170, 255))
     for i in range(32):
-        x = i * 20.0
+        x = i * 20.0 + 10
         s.rect((x, 404, x + 4, 430), (96, 96, 112, 255))
     s.rect((0, 400, W, 406), (120, 120, 140, 255))
     s.onto(l3)
