@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,37 @@ class Program : public ::testing::Test {
   std::vector<std::vector<int>> keysPerPass;
   std::vector<int64_t> markMicros;  // the clock at every message pump
 
+  std::filesystem::path home;
+  std::filesystem::path folder;
+
   void SetUp() override {
     game = GameState{};
     ResetFake();
     bgmList = BgmList{};
+    home = std::filesystem::current_path();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(home);
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+
+  // Runs the game from a folder whose music folder holds `tracks` files.
+  void MusicFolder(int tracks) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::filesystem::temp_directory_path() / (std::string("vqd_loop_") + test->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "sound" / "bgm");
+    for (int i = 0; i < tracks; ++i)
+      std::ofstream(folder / "sound" / "bgm" / ("track" + std::to_string(100 + i) + ".ogg")) << "x";
+    std::filesystem::current_path(folder);
+  }
+
+  // The handle the fake gave to music entry `i` (names sort as they were made).
+  std::string MusicHandle(size_t i) {
+    std::vector<std::string> loads;
+    for (const std::string& call : FakeCalls("LoadSoundFile"))
+      if (call.find("sound/bgm/") != std::string::npos) loads.push_back(call);
+    return loads.at(i).substr(loads.at(i).rfind('=') + 1);
   }
 
   int Run(int passes) {
@@ -156,18 +185,23 @@ TEST_F(Program, PunchStartsAMatchThatIsFirstShownOnTheNextPass) {
   keysPerPass = {{Dik::A}, {Dik::A}, {Dik::A}};
   EXPECT_EQ(Run(3), 0);
   EXPECT_EQ(game.inMatch, 1);
-  // Pass 1 is still a title frame: the version line is drawn once only.
-  EXPECT_EQ(Count("DrawTextWithFont"), 1U);
-  EXPECT_NE(FakeCalls("DrawTextWithFont")[0].find("Version1.00"), std::string::npos);
+  // Pass 1 is still a title frame; passes 2 and 3 are match frames.
+  const std::vector<std::string> texts = FakeCalls("DrawTextWithFont");
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts[0].find("Version1.00"), std::string::npos);
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [](const std::string& t) { return t.find("Version1.00") != std::string::npos; }),
+            1);
+  const std::vector<std::string> frames = FakeCalls("FillBox");
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), "FillBox(8,8,262,47,0x000000,1)"), 2);
+  // The punch that started the match is not also a punch of White's.
+  EXPECT_EQ(game.white.action, FighterAction::Tachi);
 }
 
 TEST_F(Program, ROnTheTitleDoesNothingAndInAMatchShowsOneMoreMatchFrame) {
   // Pass 1: R on the title. Pass 2: punch. Pass 3: match. Pass 4: R. Pass 5: title.
   keysPerPass = {{Dik::R}, {Dik::A}, {}, {Dik::R}, {}};
-  bgmList.present = true;
-  bgmList.bgmCount = 2;
-  bgmList.entries[0] = 901;
-  bgmList.entries[1] = 902;
+  MusicFolder(2);
   EXPECT_EQ(Run(5), 0);
   EXPECT_EQ(game.inMatch, 0);
   // Title frames draw the version line; match frames never do.
@@ -177,7 +211,8 @@ TEST_F(Program, ROnTheTitleDoesNothingAndInAMatchShowsOneMoreMatchFrame) {
   });
   EXPECT_EQ(versions, 3);  // passes 1, 2 and 5
   EXPECT_EQ(FakeCalls("StopSoundHandle"),
-            (std::vector<std::string>{"StopSoundHandle(901)", "StopSoundHandle(902)"}));
+            (std::vector<std::string>{"StopSoundHandle(" + MusicHandle(0) + ")",
+                                      "StopSoundHandle(" + MusicHandle(1) + ")"}));
   // The StopSoundHandle calls come after the 4th flip (pass 4 still drawn) was prepared.
   EXPECT_LT(IndexOf("StopSoundHandle"), IndexOf("FlipScreen", 3));
   EXPECT_GT(IndexOf("StopSoundHandle"), IndexOf("FlipScreen", 2));
@@ -203,9 +238,7 @@ TEST_F(Program, TitleWordsBlinkHiddenForThirtyPassesThenShownForSixty) {
 
 TEST_F(Program, MatchStartDrawsTheStageThenTheMusic) {
   keysPerPass = {{Dik::Left}};
-  bgmList.present = true;
-  bgmList.bgmCount = 50;
-  for (int i = 0; i < 50; ++i) bgmList.entries[i] = 1000 + i;
+  MusicFolder(50);
   Fake().unixTime = 42U;
   EXPECT_EQ(Run(1), 0);
   Mt19937 expected{};
@@ -214,7 +247,7 @@ TEST_F(Program, MatchStartDrawsTheStageThenTheMusic) {
   const int32_t track = ScaleDrawToIndex(NextMt19937(expected), 50);
   EXPECT_EQ(game.match.stage, stage);
   EXPECT_EQ(FakeCalls("PlaySoundHandle"),
-            std::vector<std::string>{"PlaySoundHandle(" + std::to_string(1000 + track) + ",3,1)"});
+            std::vector<std::string>{"PlaySoundHandle(" + MusicHandle(static_cast<size_t>(track)) + ",3,1)"});
 }
 
 TEST_F(Program, NoMusicMeansNoSecondDraw) {
