@@ -43,18 +43,19 @@ start_game() {
 
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 
+# Sets rc to the game's exit code, or "timeout". Not run in a subshell:
+# only this shell can wait for its own child.
 wait_exit() {
+  rc=timeout
   for _ in $(seq 50); do
     if ! kill -0 "$game_pid" 2>/dev/null; then
-      local rc=0
+      rc=0
       wait "$game_pid" || rc=$?
       game_pid=""
-      echo "$rc"
       return
     fi
     sleep 0.1
   done
-  echo "timeout"
 }
 
 start_game
@@ -79,14 +80,15 @@ shot
 [ "$(count_colour 80FF80)" -lt 100 ] || fail "health bars still shown after R"
 
 press Escape
-rc=$(wait_exit)
+wait_exit
 [ "$rc" = "0" ] || fail "Escape: exit code $rc"
 echo "escape: exit code 0"
 
 start_game
 sleep 0.3
-xdotool search --onlyvisible --name VornakQuelmirDumro windowclose 2>/dev/null || true
-rc=$(wait_exit)
+window=$(xdotool search --onlyvisible --name VornakQuelmirDumro | head -n 1)
+/usr/bin/python3 "$src/tests/e2e/close_window.py" "$window"
+wait_exit
 [ "$rc" = "0" ] || fail "closing the window: exit code $rc"
 echo "window closed: exit code 0"
 echo "e2e passed"
