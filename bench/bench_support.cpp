@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_kit.h"
 
 bool StartPlatform() {
   SetLogFileOutput(0);
@@ -13,6 +14,10 @@ bool StartPlatform() {
   if (KitInit() != 0) return false;
   SetRunInBackground(1);
   SelectDrawTarget(-2);
+  // The dummy display is 1024x768; measure at 640x480, as on a display of that
+  // size, so presenting is a plain copy and not a stretch.
+  SDL_SetWindowFullscreen(kit.window, 0);
+  SDL_SetWindowSize(kit.window, 640, 480);
   return true;
 }
 

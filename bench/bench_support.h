@@ -3,7 +3,8 @@
 // drivers (software rendering), run from the assets folder.
 #include <cstddef>
 
-// KitInit as the entry point does it; false if the platform did not start.
+// KitInit as the entry point does it, in a 640x480 window; false if the
+// platform did not start.
 bool StartPlatform();
 void StopPlatform();
 

@@ -63,22 +63,23 @@ void BM_UpdateMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateMatch)->Unit(benchmark::kNanosecond);
 
-// Plays a match until it is in time-up with both fighters hurt, the phase that
-// draws the most: stage, both fighters, bars, clock, counters and three texts.
+// A time-up with both fighters hurt: the phase that draws the most (stage,
+// both fighters, bars with red trails, clock, counters and three texts).
 GameState BusiestFrame() {
   StartMatch();
   game.match.stage = 0;  // a stage with all four layers
+  game.match.phase = MatchPhase::Combat;
+  game.match.phaseFrame = 2000;
+  game.match.timeLeft = 1;
+  game.white.hp = 522;
+  game.white.hpTrail = 800;
+  game.black.hp = 1044;
+  game.black.hpTrail = 1300;
+  UpdateMatch();  // the clock runs out
   Presses presses;
-  for (int frame = 0; frame < 200000; ++frame) {
+  for (int frame = 0; frame < 10; ++frame) {
     presses.Frame();
     UpdateMatch();
-    if (game.inMatch == 0) StartMatch();
-    if (game.match.phase == MatchPhase::TimeUp && game.match.phaseFrame == 10) break;
-    if (game.match.phase == MatchPhase::Combat && game.match.timeLeft > 2) {
-      // Nobody may be knocked out before the clock runs down.
-      if (game.white.hp < 400) game.white.hp = 400;
-      if (game.black.hp < 400) game.black.hp = 400;
-    }
   }
   return game;
 }

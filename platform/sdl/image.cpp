@@ -1,45 +1,143 @@
 // Images: PNG loading with the colour key settled at load, drawing with
-// brightness and mirroring. A handle's object is the image's SDL_Texture.
+// brightness and mirroring.
 #include <SDL_image.h>
+
+#include <new>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_kit.h"
 
 namespace {
+// A loaded image keeps only the rectangle of its visible pixels as a texture
+// when every pixel outside it is transparent black: stage strips and sprites
+// are mostly transparent, and the software renderer blends every pixel it is
+// given. Drawing places the rectangle where it lies in the whole picture (and
+// an opaque draw paints the rest black), so the result is the same as drawing
+// every pixel.
+struct Image {
+  SDL_Texture* texture;  // nullptr for a picture with no visible pixel
+  int width;             // size of the whole picture
+  int height;
+  SDL_Rect visible;  // the texture's place within the picture
+  bool opaque;       // every pixel of `visible` is opaque: no blending needed
+};
+
 uint8_t ClampByte(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+uint32_t* Row(SDL_Surface* surface, int y) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+}
 
 // Pure black is the colour key: those pixels become fully transparent, whatever
 // their own alpha, so a picture may use black as its background.
 void ApplyColourKeyBlack(SDL_Surface* argb) {
   for (int y = 0; y < argb->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+    uint32_t* row = Row(argb, y);
     for (int x = 0; x < argb->w; ++x)
       if ((row[x] & 0xffffffU) == 0) row[x] = 0;
   }
 }
 
-SDL_Texture* TextureFromFile(const char* path) {
+// The smallest rectangle outside which every pixel is transparent black (the
+// whole picture if a transparent pixel elsewhere keeps a colour), and whether
+// all pixels inside it are fully opaque.
+SDL_Rect VisibleRect(SDL_Surface* argb, bool* opaque) {
+  int left = argb->w, right = -1, top = argb->h, bottom = -1;
+  bool colouredTransparency = false;
+  for (int y = 0; y < argb->h; ++y) {
+    const uint32_t* row = Row(argb, y);
+    for (int x = 0; x < argb->w; ++x) {
+      if (row[x] == 0) continue;
+      if ((row[x] >> 24) == 0) colouredTransparency = true;
+      if (x < left) left = x;
+      if (x > right) right = x;
+      if (y < top) top = y;
+      bottom = y;
+    }
+  }
+  *opaque = false;
+  if (right < 0) return SDL_Rect{0, 0, 0, 0};
+  SDL_Rect rect{left, top, right - left + 1, bottom - top + 1};
+  if (colouredTransparency) return SDL_Rect{0, 0, argb->w, argb->h};
+  *opaque = true;
+  for (int y = rect.y; y < rect.y + rect.h && *opaque; ++y) {
+    const uint32_t* row = Row(argb, y);
+    for (int x = rect.x; x < rect.x + rect.w; ++x)
+      if ((row[x] >> 24) != 0xff) {
+        *opaque = false;
+        break;
+      }
+  }
+  return rect;
+}
+
+// The texture of `rect` within `argb` (ARGB8888).
+SDL_Texture* TextureOf(SDL_Surface* argb, const SDL_Rect& rect) {
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+      Row(argb, rect.y) + rect.x, rect.w, rect.h, 32, argb->pitch, SDL_PIXELFORMAT_ARGB8888);
+  if (!part) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(kit.renderer, part);
+  SDL_FreeSurface(part);
+  return texture;
+}
+
+Image* ImageFromFile(const char* path) {
   SDL_Surface* loaded = IMG_Load(path);
   if (!loaded) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (!argb) return nullptr;
   ApplyColourKeyBlack(argb);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(kit.renderer, argb);
+  auto* image = new (std::nothrow) Image{nullptr, argb->w, argb->h, {0, 0, 0, 0}, false};
+  if (image) {
+    image->visible = VisibleRect(argb, &image->opaque);
+    const bool empty = image->visible.w == 0;
+    if (!empty) image->texture = TextureOf(argb, image->visible);
+    if (!empty && !image->texture) {
+      delete image;
+      image = nullptr;
+    }
+  }
   SDL_FreeSurface(argb);
-  return texture;
+  return image;
 }
 
-int Draw(int x, int y, KitHandle image, int transparent, SDL_RendererFlip flip) {
-  auto* texture = static_cast<SDL_Texture*>(LookUpHandle(image, HandleKind::Image));
-  if (!texture) return -1;
-  SDL_Rect dest{x, y, 0, 0};
-  SDL_QueryTexture(texture, nullptr, nullptr, &dest.w, &dest.h);
+// An opaque draw shows the transparent black around the visible rectangle too.
+void FillAround(const SDL_Rect& whole, const SDL_Rect& inner) {
+  SDL_SetRenderDrawBlendMode(kit.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(kit.renderer, 0, 0, 0, 0);
+  if (inner.w == 0) {
+    SDL_RenderFillRect(kit.renderer, &whole);
+    return;
+  }
+  const SDL_Rect parts[] = {
+      {whole.x, whole.y, whole.w, inner.y - whole.y},
+      {whole.x, inner.y + inner.h, whole.w, whole.y + whole.h - inner.y - inner.h},
+      {whole.x, inner.y, inner.x - whole.x, inner.h},
+      {inner.x + inner.w, inner.y, whole.x + whole.w - inner.x - inner.w, inner.h},
+  };
+  for (const SDL_Rect& part : parts)
+    if (part.w > 0 && part.h > 0) SDL_RenderFillRect(kit.renderer, &part);
+}
+
+int Draw(int x, int y, KitHandle handle, int transparent, bool mirrored) {
+  const auto* image = static_cast<const Image*>(LookUpHandle(handle, HandleKind::Image));
+  if (!image) return -1;
+  // Mirroring flips the visible rectangle within the picture's own rectangle.
+  const int left = mirrored ? image->width - image->visible.x - image->visible.w : image->visible.x;
+  const SDL_Rect dest{x + left, y + image->visible.y, image->visible.w, image->visible.h};
+  if (!transparent) FillAround(SDL_Rect{x, y, image->width, image->height}, dest);
+  if (!image->texture) return 0;
+  SDL_Texture* texture = image->texture;
   SDL_SetTextureColorMod(texture, kit.brightness[0], kit.brightness[1], kit.brightness[2]);
   // Every blend mode the game asks for is "no blending": only the image's own
   // transparency decides, and only when the caller wants it.
-  SDL_SetTextureBlendMode(texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  return SDL_RenderCopyEx(kit.renderer, texture, nullptr, &dest, 0.0, nullptr, flip) == 0 ? 0 : -1;
+  const bool blend = transparent && !image->opaque;
+  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  const int result = mirrored ? SDL_RenderCopyEx(kit.renderer, texture, nullptr, &dest, 0.0,
+                                                 nullptr, SDL_FLIP_HORIZONTAL)
+                              : SDL_RenderCopy(kit.renderer, texture, nullptr, &dest);
+  return result == 0 ? 0 : -1;
 }
 }  // namespace
 
@@ -52,23 +150,27 @@ bool StartImages() {
 
 void StopImages() { IMG_Quit(); }
 
-void DestroyImageObject(void* object) { SDL_DestroyTexture(static_cast<SDL_Texture*>(object)); }
+void DestroyImageObject(void* object) {
+  auto* image = static_cast<Image*>(object);
+  if (image->texture) SDL_DestroyTexture(image->texture);
+  delete image;
+}
 
 KitHandle LoadImageFile(const char* path, int) {
   if (!kit.started || !path) return kNoHandle;
-  SDL_Texture* texture = TextureFromFile(path);
-  if (!texture) return kNoHandle;
-  const KitHandle handle = AddHandle(HandleKind::Image, texture);
-  if (handle == kNoHandle) SDL_DestroyTexture(texture);
+  Image* image = ImageFromFile(path);
+  if (!image) return kNoHandle;
+  const KitHandle handle = AddHandle(HandleKind::Image, image);
+  if (handle == kNoHandle) DestroyImageObject(image);
   return handle;
 }
 
 int DrawImage(int x, int y, KitHandle image, int transparent) {
-  return Draw(x, y, image, transparent, SDL_FLIP_NONE);
+  return Draw(x, y, image, transparent, false);
 }
 
 int DrawImageMirrored(int x, int y, KitHandle image, int transparent) {
-  return Draw(x, y, image, transparent, SDL_FLIP_HORIZONTAL);
+  return Draw(x, y, image, transparent, true);
 }
 
 int SetDrawBrightness(int r, int g, int b) {

@@ -124,3 +124,49 @@ TEST_F(Images, MissingOrUnreadableFilesGiveNoHandle) {
   EXPECT_EQ(LoadImageFile((dir / "text.png").string().c_str(), 0), -1);
   EXPECT_EQ(LoadImageFile(nullptr, 0), -1);
 }
+
+// A mostly transparent picture (a sprite on its transparent frame) drawn every
+// way must give the same pixels as drawing each of its pixels in place.
+TEST_F(Images, MostlyTransparentPictureLandsPixelExactInEveryDraw) {
+  // 8x6 with a 3x2 patch at (4, 1) and one lone pixel at (1, 4).
+  auto pixel = [](int x, int y) -> uint32_t {
+    if (x >= 4 && x < 7 && y >= 1 && y < 3) return 0xFF102030U + static_cast<uint32_t>(x * 16 + y);
+    if (x == 1 && y == 4) return 0xFFA0B0C0U;
+    return 0x00000000U;
+  };
+  const KitHandle image = LoadImageFile(Png("patch.png", 8, 6, pixel).c_str(), 0);
+  ASSERT_GE(image, 0);
+  FillBox(0, 0, 640, 480, 0x406080, 1);
+  DrawImage(100, 100, image, 1);
+  DrawImageMirrored(200, 100, image, 1);
+  DrawImage(300, 100, image, 0);
+  DrawImageMirrored(400, 100, image, 0);
+  Capture();
+  for (int y = -1; y <= 6; ++y)
+    for (int x = -1; x <= 8; ++x) {
+      const bool inside = x >= 0 && x < 8 && y >= 0 && y < 6;
+      const uint32_t own = inside ? pixel(x, y) : 0U;
+      const uint32_t mirroredOwn = inside ? pixel(7 - x, y) : 0U;
+      const uint32_t shown = own ? own & 0xffffffU : 0x406080U;
+      const uint32_t mirroredShown = mirroredOwn ? mirroredOwn & 0xffffffU : 0x406080U;
+      EXPECT_EQ(At(100 + x, 100 + y), shown) << x << "," << y;
+      EXPECT_EQ(At(200 + x, 100 + y), mirroredShown) << x << "," << y;
+      // Drawn opaque, the transparent black shows as black within the picture.
+      EXPECT_EQ(At(300 + x, 100 + y), inside ? own & 0xffffffU : 0x406080U) << x << "," << y;
+      EXPECT_EQ(At(400 + x, 100 + y), inside ? mirroredOwn & 0xffffffU : 0x406080U)
+          << x << "," << y;
+    }
+}
+
+// A transparent pixel that keeps a colour shows it when drawn opaque.
+TEST_F(Images, ColouredTransparentPixelsShowWhenDrawnOpaque) {
+  auto pixel = [](int x, int) { return x == 0 ? 0x00336699U : 0xFF808080U; };
+  const KitHandle image = LoadImageFile(Png("tinted.png", 4, 1, pixel).c_str(), 0);
+  FillBox(0, 0, 640, 480, 0xFFFFFF, 1);
+  DrawImage(10, 10, image, 0);
+  DrawImage(10, 20, image, 1);
+  Capture();
+  EXPECT_EQ(At(10, 10), 0x336699U);
+  EXPECT_EQ(At(11, 10), 0x808080U);
+  EXPECT_EQ(At(10, 20), 0xFFFFFFU);
+}
