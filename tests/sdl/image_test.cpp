@@ -128,10 +128,10 @@ TEST_F(Images, MissingOrUnreadableFilesGiveNoHandle) {
 // A mostly transparent picture (a sprite on its transparent frame) drawn every
 // way must give the same pixels as drawing each of its pixels in place.
 TEST_F(Images, MostlyTransparentPictureLandsPixelExactInEveryDraw) {
-  // 8x6 with a 3x2 patch at (4, 1) and one lone pixel at (1, 4).
+  // 8x6 with a 3x2 patch at (4, 1) and one lone pixel at (2, 5).
   auto pixel = [](int x, int y) -> uint32_t {
     if (x >= 4 && x < 7 && y >= 1 && y < 3) return 0xFF102030U + static_cast<uint32_t>(x * 16 + y);
-    if (x == 1 && y == 4) return 0xFFA0B0C0U;
+    if (x == 2 && y == 5) return 0xFFA0B0C0U;
     return 0x00000000U;
   };
   const KitHandle image = LoadImageFile(Png("patch.png", 8, 6, pixel).c_str(), 0);
