@@ -102,7 +102,7 @@ void BM_MatchFrame(benchmark::State& state) {
   ShutDown();
   StopPlatform();
 }
-BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrame)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_TitleFrame(benchmark::State& state) {
   if (!StartPlatform()) return state.SkipWithError("KitInit failed");

@@ -29,6 +29,11 @@ int WaitMillis(int ms) {
   return 0;
 }
 
-void NapBriefly() { SleepMicros(500); }
+// Wakes just after the millisecond clock next ticks, so a poll that follows
+// sees the new value at once: at most one wake-up per millisecond.
+void NapBriefly() {
+  const uint64_t now = MonotonicMicros();
+  SleepMicros(1000U - now % 1000U + 20U);
+}
 
 uint32_t GetUnixTime() { return static_cast<uint32_t>(std::time(nullptr)); }
