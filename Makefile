@@ -19,7 +19,9 @@ test: deps-test
 bench: deps-build
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) --target vqd_bench
-	cd assets && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../$(BUILD)/bench/vqd_bench
+	cd assets && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../$(BUILD)/bench/vqd_bench \
+	  --benchmark_out=../$(BUILD)/bench_results.json --benchmark_out_format=json
+	/usr/bin/python3 tools/perf_table.py $(BUILD)/bench_results.json
 
 assets: deps-assets
 	/usr/bin/python3 tools/make_assets.py

@@ -1,0 +1,64 @@
+#!/usr/bin/python3
+"""Turns one benchmark run (Google Benchmark JSON) into the README's table of
+figures beside their targets.
+    perf_table.py results.json"""
+import json
+import sys
+
+
+def main() -> int:
+    with open(sys.argv[1]) as f:
+        runs = {b["name"]: b for b in json.load(f)["benchmarks"]}
+
+    def get(name, key):
+        return runs[name][key]
+
+    title = runs["BM_TitleIdlePacing/iterations:1/real_time"]
+    match = runs["BM_MatchPacing/iterations:1/real_time"]
+    update_ns = get("BM_UpdateMatch", "real_time")
+    frame_us = get("BM_MatchFrame/repeats:5_median", "real_time")
+    title_frame_us = get("BM_TitleFrame", "real_time")
+    start0 = runs["BM_StartUp/0/iterations:5/manual_time"]
+    start50 = runs["BM_StartUp/50/iterations:5/manual_time"]
+    memory = runs["BM_TenMinutesMemory/iterations:1"]
+
+    def mark(ok):
+        return "met" if ok else "**missed**"
+
+    rows = [
+        ("Match update (`UpdateMatch`), both fighters attacking and reeling",
+         f"{update_ns:.1f} ns", "at most 1 µs", mark(update_ns <= 1000)),
+        ("Whole match frame, software renderer, 640×480, busiest phase (median of 5)",
+         f"{frame_us / 1000:.2f} ms", "at most 2 ms", mark(frame_us <= 2000)),
+        ("Title frame", f"{title_frame_us / 1000:.2f} ms", "—", "—"),
+        ("Title screen idling: CPU of one core", f"{title['cpu_percent']:.1f} %", "at most 10 %",
+         mark(title["cpu_percent"] <= 10)),
+        ("Title screen: pass interval median / p99 / max",
+         f"{title['p50_ms']:.2f} / {title['p99_ms']:.2f} / {title['max_ms']:.2f} ms",
+         "17 / at most 18 ms", mark(round(title["p50_ms"]) == 17 and title["p99_ms"] <= 18)),
+        ("Whole program during a match: CPU of one core", f"{match['cpu_percent']:.1f} %",
+         "at most 15 %", mark(match["cpu_percent"] <= 15)),
+        ("Match: pass interval median / p99 / max (10 s)",
+         f"{match['p50_ms']:.2f} / {match['p99_ms']:.2f} / {match['max_ms']:.2f} ms",
+         "17 / at most 18 ms", mark(round(match["p50_ms"]) == 17 and match["p99_ms"] <= 18)),
+        ("Start-up to the first frame, all assets, 50 music files",
+         f"{start50['real_time']:.0f} ms", "at most 300 ms", mark(start50["real_time"] <= 300)),
+        ("Start-up with no music files", f"{start0['real_time']:.0f} ms", "—", "—"),
+        ("Start-up cost of 50 music files (ratio to none)",
+         f"{start50['real_time'] / start0['real_time']:.2f}×", "at most 1.5×",
+         mark(start50["real_time"] <= 1.5 * start0["real_time"])),
+        ("Resident memory after start-up (50 music files)", f"{start50['rss_MB']:.1f} MB",
+         "at most 100 MB", mark(start50["rss_MB"] <= 100)),
+        ("Resident memory over 10 minutes of play (after warm-up → end)",
+         f"{memory['rss_after_warmup_MB']:.1f} → {memory['rss_at_end_MB']:.1f} MB", "flat",
+         mark(memory["rss_at_end_MB"] <= memory["rss_after_warmup_MB"] * 1.02)),
+    ]
+    print("| figure | measured | target | |")
+    print("|---|---|---|---|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
