@@ -137,23 +137,33 @@ TEST_F(ExchangeTest, KnockedOutFighterHitAgainReentersKnockOut) {
   EXPECT_EQ(FakeCalls("PlaySoundHandle"), std::vector<std::string>{Played(kSweepHit)});
 }
 
-// Both Blows become active on one frame: both land as NormalHits, White's
-// sound first, and two fatal ones knock both out.
+// White's Blow and Black's LowKick become active on one frame: both land as
+// NormalHits on attackers in Recovery, the attack aimed at White first (its
+// sound plays first), and two fatal ones knock both out.
 TEST_F(ExchangeTest, AttacksActiveOnTheSameFrameTrade) {
-  for (const int32_t hp : {kFullHealth, 300}) {
-    SCOPED_TRACE(hp);
+  const struct {
+    int32_t hp;
+    int32_t whiteHp, blackHp;
+    FighterAction whiteAction, blackAction;
+  } cases[] = {
+      {kFullHealth, kFullHealth - 180, kFullHealth - 360, A::GedanJakuYarare, A::ChuudanJakuYarare},
+      {150, 0, 0, A::KO, A::KO},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hp);
     ResetFake();
     game.white = InAction(1, A::Blow, 9, P::Startup);
-    game.black = InAction(2, A::Blow, 9, P::Startup);
-    game.white.hp = game.black.hp = hp;
+    game.black = InAction(2, A::LowKick, 9, P::Startup);
+    game.white.hp = game.black.hp = c.hp;
     UpdateFighters();
-    for (const Fighter* f : {&game.white, &game.black}) {
-      EXPECT_EQ(f->hp, hp > 360 ? hp - 360 : 0);
-      EXPECT_EQ(f->action, hp > 360 ? A::ChuudanJakuYarare : A::KO);
-      EXPECT_EQ(f->pendingAttack, kNone);
-    }
+    EXPECT_EQ(game.white.hp, c.whiteHp);
+    EXPECT_EQ(game.black.hp, c.blackHp);
+    EXPECT_EQ(game.white.action, c.whiteAction);
+    EXPECT_EQ(game.black.action, c.blackAction);
+    EXPECT_EQ(game.white.pendingAttack, kNone);
+    EXPECT_EQ(game.black.pendingAttack, kNone);
     EXPECT_EQ(FakeCalls("PlaySoundHandle"),
-              (std::vector<std::string>{Played(kBlowHit), Played(kBlowHit)}));
+              (std::vector<std::string>{Played(kLowHit), Played(kBlowHit)}));
   }
 }
 

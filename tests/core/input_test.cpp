@@ -197,9 +197,12 @@ TEST_F(Input, RefreshReadsBothPadsAndKeysAndKeepsThePreviousFrame) {
   EXPECT_EQ(game.input.direction[0], 6);
   EXPECT_EQ(game.input.direction[1], 2);
   EXPECT_TRUE(KeyPressedNow(Dik::A));
+  EXPECT_TRUE(PadPunchPressed(1));
+  EXPECT_TRUE(PadKickPressed(2));
   EXPECT_TRUE(StartPressed());
 
   RefreshInputSnapshot();
+  EXPECT_FALSE(PadPunchPressed(1));
   EXPECT_EQ(game.input.padButtonsPrev[0], 0x20U);
   EXPECT_FALSE(KeyPressedNow(Dik::A));
   EXPECT_TRUE(KeyDownNow(Dik::A));

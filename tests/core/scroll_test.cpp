@@ -67,6 +67,7 @@ TEST_F(ScrollTest, WrapsBelowZeroAndAbove640ButKeeps640) {
   } cases[] = {
       {0.0, 1, A::Blow, 639.9499999992549},        // White's first Blow frame
       {639.9499999992549, 2, A::Blow, 640.0},      // exactly 640 is not wrapped
+      {0.05000000074505806, 1, A::Sweep, 0.0},     // nor is exactly 0
       {640.0, 2, A::Assult, 0.10000000149011612},  // above 640 wraps
       {0.005, 2, A::GedanGuard, 640.0 + (0.005 - 0.009999999776482582)},
       {100.0, 7, A::Blow, 100.0 + 0.05000000074505806},  // any other player moves as Black
