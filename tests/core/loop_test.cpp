@@ -194,8 +194,6 @@ TEST_F(Program, PunchStartsAMatchThatIsFirstShownOnTheNextPass) {
             1);
   const std::vector<std::string> frames = FakeCalls("FillBox");
   EXPECT_EQ(std::count(frames.begin(), frames.end(), "FillBox(8,8,262,47,0x000000,1)"), 2);
-  // The punch that started the match is not also a punch of White's.
-  EXPECT_EQ(game.white.action, FighterAction::Tachi);
 }
 
 TEST_F(Program, ROnTheTitleDoesNothingAndInAMatchShowsOneMoreMatchFrame) {

@@ -43,6 +43,19 @@ start_game() {
 
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 
+# Takes screenshots until at least $2 pixels have colour $1, for up to 8 s
+# (a loaded machine may take a while to load the assets); sets `seen`.
+wait_for_colour() {
+  seen=0
+  for _ in $(seq 40); do
+    shot
+    seen=$(count_colour "$1")
+    [ "$seen" -ge "$2" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # Sets rc to the game's exit code, or "timeout". Not run in a subshell:
 # only this shell can wait for its own child.
 wait_exit() {
@@ -59,19 +72,14 @@ wait_exit() {
 }
 
 start_game
-sleep 1.0
-shot
+# The title words blink: hidden for 30 passes, shown for 60.
+wait_for_colour FF8080 200 || fail "no title words in light red"
+echo "title: light red pixels $seen"
 [ "$(pixel 5 5)" = "FFFFFF" ] || fail "title background is not white: $(pixel 5 5)"
-title_red=$(count_colour FF8080)
-echo "title: light red pixels $title_red"
-[ "$title_red" -gt 200 ] || fail "no title words in light red"
 
 press a
-sleep 0.5
-shot
-match_green=$(count_colour 80FF80)
-echo "match: light green pixels $match_green"
-[ "$match_green" -gt 10000 ] || fail "no full health bars after a punch"
+wait_for_colour 80FF80 10000 || fail "no full health bars after a punch"
+echo "match: light green pixels $seen"
 
 press r
 sleep 0.3
