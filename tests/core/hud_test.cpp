@@ -176,6 +176,19 @@ TEST(HudTimeUp, PercentIsTruncatedDoubleAndLargerHealthIsRed) {
   EXPECT_TRUE(FakeCalls("PlaySoundHandle").empty());
 }
 
+TEST(HudDoubleKnockOut, ShowsItsTextEveryFrameAndCallsOnTheFirst) {
+  StartTest();
+  game.match.phase = MatchPhase::DoubleKnockOut;
+  game.white.hp = game.black.hp = 0;
+  for (int32_t frame : {0, 1, 90}) {
+    game.match.phaseFrame = frame;
+    EXPECT_EQ(AnnouncementTexts(),
+              std::vector<std::string>{Text(100, 200, "DOUBLE K.O.", kLightGreen, kLarge)})
+        << frame;
+    EXPECT_EQ(FakeCalls("PlaySoundHandle").size(), frame == 0 ? 1U : 0U) << frame;
+  }
+}
+
 TEST(HudMatchOver, ShowsTheResultAndPlaysNothing) {
   struct Case {
     int32_t white, black;

@@ -128,13 +128,14 @@ TEST_F(Images, MissingOrUnreadableFilesGiveNoHandle) {
 // A mostly transparent picture (a sprite on its transparent frame) drawn every
 // way must give the same pixels as drawing each of its pixels in place.
 TEST_F(Images, MostlyTransparentPictureLandsPixelExactInEveryDraw) {
-  // 8x6 with a 3x2 patch at (4, 1) and one lone pixel at (2, 5).
+  // 8x7 with a 3x2 patch at (4, 1), one lone pixel at (2, 5) and an empty last
+  // row, so there is transparent black on every side of the visible part.
   auto pixel = [](int x, int y) -> uint32_t {
     if (x >= 4 && x < 7 && y >= 1 && y < 3) return 0xFF102030U + static_cast<uint32_t>(x * 16 + y);
     if (x == 2 && y == 5) return 0xFFA0B0C0U;
     return 0x00000000U;
   };
-  const KitHandle image = LoadImageFile(Png("patch.png", 8, 6, pixel).c_str(), 0);
+  const KitHandle image = LoadImageFile(Png("patch.png", 8, 7, pixel).c_str(), 0);
   ASSERT_GE(image, 0);
   FillBox(0, 0, 640, 480, 0x406080, 1);
   DrawImage(100, 100, image, 1);
@@ -142,9 +143,9 @@ TEST_F(Images, MostlyTransparentPictureLandsPixelExactInEveryDraw) {
   DrawImage(300, 100, image, 0);
   DrawImageMirrored(400, 100, image, 0);
   Capture();
-  for (int y = -1; y <= 6; ++y)
+  for (int y = -1; y <= 7; ++y)
     for (int x = -1; x <= 8; ++x) {
-      const bool inside = x >= 0 && x < 8 && y >= 0 && y < 6;
+      const bool inside = x >= 0 && x < 8 && y >= 0 && y < 7;
       const uint32_t own = inside ? pixel(x, y) : 0U;
       const uint32_t mirroredOwn = inside ? pixel(7 - x, y) : 0U;
       const uint32_t shown = own ? own & 0xffffffU : 0x406080U;
@@ -169,4 +170,45 @@ TEST_F(Images, ColouredTransparentPixelsShowWhenDrawnOpaque) {
   EXPECT_EQ(At(10, 10), 0x336699U);
   EXPECT_EQ(At(11, 10), 0x808080U);
   EXPECT_EQ(At(10, 20), 0xFFFFFFU);
+}
+
+// Anti-aliased edges: a half-transparent pixel next to an opaque one in a
+// mostly transparent picture must still blend, mirrored or not.
+TEST_F(Images, HalfTransparentPixelOfAMostlyTransparentPictureBlends) {
+  auto pixel = [](int x, int y) -> uint32_t {
+    if (y != 2) return 0x00000000U;
+    return x == 2 ? 0xFF2040C0U : x == 3 ? 0x80FF0000U : 0x00000000U;
+  };
+  const KitHandle image = LoadImageFile(Png("edge.png", 6, 5, pixel).c_str(), 0);
+  ASSERT_GE(image, 0);
+  FillBox(0, 0, 640, 480, 0xFFFFFF, 1);
+  DrawImage(50, 50, image, 1);
+  DrawImageMirrored(80, 50, image, 1);
+  Capture();
+  EXPECT_EQ(At(52, 52), 0x2040C0U);
+  EXPECT_EQ(At(83, 52), 0x2040C0U);
+  for (const uint32_t half : {At(53, 52), At(82, 52)}) {
+    EXPECT_NEAR(static_cast<int>(half >> 16), 255, 3);
+    EXPECT_NEAR(static_cast<int>(half >> 8 & 0xff), 127, 3);
+    EXPECT_NEAR(static_cast<int>(half & 0xff), 127, 3);
+  }
+}
+
+// All black is all colour key: nothing shows, unless drawn opaque.
+TEST_F(Images, PictureWithoutVisiblePixelsPaintsBlackOnlyWhenDrawnOpaque) {
+  const KitHandle image =
+      LoadImageFile(Png("dark.png", 5, 4, [](int, int) { return 0xFF000000U; }).c_str(), 0);
+  ASSERT_GE(image, 0);
+  FillBox(0, 0, 640, 480, 0xFFFFFF, 1);
+  EXPECT_EQ(DrawImage(10, 10, image, 1), 0);
+  EXPECT_EQ(DrawImage(20, 10, image, 0), 0);
+  EXPECT_EQ(DrawImageMirrored(30, 10, image, 0), 0);
+  Capture();
+  for (int y = 9; y <= 14; ++y)
+    for (int x = -1; x <= 5; ++x) {
+      const bool inside = x >= 0 && x < 5 && y >= 10 && y < 14;
+      EXPECT_EQ(At(10 + x, y), 0xFFFFFFU) << x << "," << y;
+      EXPECT_EQ(At(20 + x, y), inside ? 0U : 0xFFFFFFU) << x << "," << y;
+      EXPECT_EQ(At(30 + x, y), inside ? 0U : 0xFFFFFFU) << x << "," << y;
+    }
 }
