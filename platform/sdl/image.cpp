@@ -8,10 +8,9 @@
 #include "platform/sdl/sdl_kit.h"
 
 namespace {
-// A loaded image keeps only the rectangle of its visible pixels as a texture
-// when every pixel outside it is transparent black: stage strips and sprites
-// are mostly transparent, and the software renderer blends every pixel it is
-// given. Drawing places the rectangle where it lies in the whole picture (and
+// A loaded image keeps as a texture only the rectangle outside which every
+// pixel is transparent black: stage strips and sprites are mostly transparent,
+// and the software renderer blends every pixel it is given. Drawing places the rectangle where it lies in the whole picture (and
 // an opaque draw paints the rest black), so the result is the same as drawing
 // every pixel.
 struct Image {
@@ -38,17 +37,15 @@ void ApplyColourKeyBlack(SDL_Surface* argb) {
   }
 }
 
-// The smallest rectangle outside which every pixel is transparent black (the
-// whole picture if a transparent pixel elsewhere keeps a colour), and whether
-// all pixels inside it are fully opaque.
+// The smallest rectangle outside which every pixel is transparent black (a
+// transparent pixel that keeps a colour counts as inside, since an opaque draw
+// shows it), and whether all pixels inside it are fully opaque.
 SDL_Rect VisibleRect(SDL_Surface* argb, bool* opaque) {
   int left = argb->w, right = -1, top = argb->h, bottom = -1;
-  bool colouredTransparency = false;
   for (int y = 0; y < argb->h; ++y) {
     const uint32_t* row = Row(argb, y);
     for (int x = 0; x < argb->w; ++x) {
       if (row[x] == 0) continue;
-      if ((row[x] >> 24) == 0) colouredTransparency = true;
       if (x < left) left = x;
       if (x > right) right = x;
       if (y < top) top = y;
@@ -57,8 +54,7 @@ SDL_Rect VisibleRect(SDL_Surface* argb, bool* opaque) {
   }
   *opaque = false;
   if (right < 0) return SDL_Rect{0, 0, 0, 0};
-  SDL_Rect rect{left, top, right - left + 1, bottom - top + 1};
-  if (colouredTransparency) return SDL_Rect{0, 0, argb->w, argb->h};
+  const SDL_Rect rect{left, top, right - left + 1, bottom - top + 1};
   *opaque = true;
   for (int y = rect.y; y < rect.y + rect.h && *opaque; ++y) {
     const uint32_t* row = Row(argb, y);
