@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,26 +26,28 @@ class Program : public ::testing::Test {
   std::filesystem::path home;
   std::filesystem::path folder;
 
+  // Every test runs from a folder of its own: the game scans "sound/bgm/" of
+  // the working directory, and a build folder links the real music there.
   void SetUp() override {
     game = GameState{};
     ResetFake();
     bgmList = BgmList{};
     home = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vqd_loop_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    std::filesystem::current_path(folder);
   }
   void TearDown() override {
     std::filesystem::current_path(home);
     if (!folder.empty()) std::filesystem::remove_all(folder);
   }
 
-  // Runs the game from a folder whose music folder holds `tracks` files.
+  // Puts `tracks` files into the music folder the game will scan.
   void MusicFolder(int tracks) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() / (std::string("vqd_loop_") + test->name());
-    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "sound" / "bgm");
     for (int i = 0; i < tracks; ++i)
       std::ofstream(folder / "sound" / "bgm" / ("track" + std::to_string(100 + i) + ".ogg")) << "x";
-    std::filesystem::current_path(folder);
   }
 
   // The handle the fake gave to music entry `i` (names sort as they were made).
