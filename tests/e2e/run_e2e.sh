@@ -43,6 +43,20 @@ start_game() {
 
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 
+# Takes screenshots until the named check passes, for up to about 10 s: start-up
+# time varies with the machine's load, and the title words blink.
+title_shown() { [ "$(pixel 5 5)" = "FFFFFF" ] && [ "$(count_colour FF8080)" -gt 200 ]; }
+match_shown() { [ "$(count_colour 80FF80)" -gt 10000 ]; }
+title_back() { [ "$(pixel 5 5)" = "FFFFFF" ] && [ "$(count_colour 80FF80)" -lt 100 ]; }
+wait_until() {
+  for _ in $(seq 60); do
+    shot
+    "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Sets rc to the game's exit code, or "timeout". Not run in a subshell:
 # only this shell can wait for its own child.
 wait_exit() {
@@ -59,25 +73,15 @@ wait_exit() {
 }
 
 start_game
-sleep 1.0
-shot
-[ "$(pixel 5 5)" = "FFFFFF" ] || fail "title background is not white: $(pixel 5 5)"
-title_red=$(count_colour FF8080)
-echo "title: light red pixels $title_red"
-[ "$title_red" -gt 200 ] || fail "no title words in light red"
+wait_until title_shown || fail "no title words in light red on white: $(pixel 5 5)"
+echo "title: light red pixels $(count_colour FF8080)"
 
 press a
-sleep 0.5
-shot
-match_green=$(count_colour 80FF80)
-echo "match: light green pixels $match_green"
-[ "$match_green" -gt 10000 ] || fail "no full health bars after a punch"
+wait_until match_shown || fail "no full health bars after a punch"
+echo "match: light green pixels $(count_colour 80FF80)"
 
 press r
-sleep 0.3
-shot
-[ "$(pixel 5 5)" = "FFFFFF" ] || fail "R did not return to the title"
-[ "$(count_colour 80FF80)" -lt 100 ] || fail "health bars still shown after R"
+wait_until title_back || fail "R did not return to the title"
 
 press Escape
 wait_exit
