@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,26 +26,28 @@ class Program : public ::testing::Test {
   std::filesystem::path home;
   std::filesystem::path folder;
 
+  // Every test runs from a folder of its own: the game scans "sound/bgm/" of
+  // the working directory, and a build folder links the real music there.
   void SetUp() override {
     game = GameState{};
     ResetFake();
     bgmList = BgmList{};
     home = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vqd_loop_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    std::filesystem::current_path(folder);
   }
   void TearDown() override {
     std::filesystem::current_path(home);
     if (!folder.empty()) std::filesystem::remove_all(folder);
   }
 
-  // Runs the game from a folder whose music folder holds `tracks` files.
+  // Puts `tracks` files into the music folder the game will scan.
   void MusicFolder(int tracks) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() / (std::string("vqd_loop_") + test->name());
-    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "sound" / "bgm");
     for (int i = 0; i < tracks; ++i)
       std::ofstream(folder / "sound" / "bgm" / ("track" + std::to_string(100 + i) + ".ogg")) << "x";
-    std::filesystem::current_path(folder);
   }
 
   // The handle the fake gave to music entry `i` (names sort as they were made).
@@ -133,7 +136,8 @@ TEST_F(Program, StartUpAndShutDownRunTheirStepsInOrder) {
 TEST_F(Program, MissingFontShowsOneBoxAndTextIsStillDrawn) {
   Fake().registerFontResult = 0;
   EXPECT_EQ(Run(40), 0);
-  EXPECT_EQ(FakeCalls("ShowMessageBox"), std::vector<std::string>{"ShowMessageBox(フォント読込失敗,)"});
+  EXPECT_EQ(FakeCalls("ShowMessageBox"),
+            std::vector<std::string>{"ShowMessageBox(フォント読込失敗,)"});
   EXPECT_LT(IndexOf("ShowMessageBox"), IndexOf("FlipScreen"));
   EXPECT_GT(Count("DrawTextWithFont"), 0U);
 }
@@ -141,8 +145,39 @@ TEST_F(Program, MissingFontShowsOneBoxAndTextIsStillDrawn) {
 TEST_F(Program, FailedFontRemovalShowsItsBoxAndStillEndsNormally) {
   Fake().unregisterFontResult = 0;
   EXPECT_EQ(Run(1), 0);
-  EXPECT_EQ(FakeCalls("ShowMessageBox"), std::vector<std::string>{"ShowMessageBox(remove failure,)"});
+  EXPECT_EQ(FakeCalls("ShowMessageBox"),
+            std::vector<std::string>{"ShowMessageBox(remove failure,)"});
   EXPECT_EQ(Fake().log.back(), "KitEnd()");
+}
+
+TEST_F(Program, EscapeAndClosingTheWindowEndThroughTheSameShutDown) {
+  MusicFolder(2);
+  // What follows the last message pump: the shutdown and the end of the kit.
+  std::vector<std::string> endings[2];
+  for (int escape = 0; escape < 2; ++escape) {
+    game = GameState{};
+    ResetFake();
+    keysPerPass.clear();
+    if (escape) keysPerPass = {{}, {Dik::Escape}};
+    EXPECT_EQ(Run(escape ? 10 : 1), 0);
+    const std::vector<std::string>& log = Fake().log;
+    size_t lastPump = 0;
+    for (size_t i = 0; i < log.size(); ++i)
+      if (log[i].rfind("ProcessMessages(", 0) == 0) lastPump = i;
+    endings[escape].assign(log.begin() + static_cast<std::ptrdiff_t>(lastPump) + 1, log.end());
+  }
+  EXPECT_EQ(endings[1], endings[0]);
+  const std::vector<std::string>& ending = endings[1];
+  ASSERT_GE(ending.size(), 2U);
+  EXPECT_EQ(ending[ending.size() - 2], "UnregisterFontFile(font/FAMania/FAMania2.6.TTF)");
+  EXPECT_EQ(ending.back(), "KitEnd()");
+  // Stage layers, fighter sprites and the two tracks are freed first.
+  EXPECT_EQ(std::count_if(ending.begin(), ending.end(),
+                          [](const std::string& c) { return c.rfind("DeleteImage(", 0) == 0; }),
+            std::count_if(Fake().log.begin(), Fake().log.end(), [](const std::string& c) {
+              return c.find("=-1") == std::string::npos &&
+                     (c.rfind("LoadImageFile(", 0) == 0 || c.find("LoadSoundFile(sound/bgm/") == 0);
+            }));
 }
 
 TEST_F(Program, WindowClosedBeforeTheFirstPassRunsNoPass) {
@@ -167,8 +202,8 @@ TEST_F(Program, EscapeOnTheFirstPassEndsBeforeAnythingIsDrawn) {
   EXPECT_EQ(Fake().log.back(), "KitEnd()");
 }
 
-TEST_F(Program, EscapeReleasedStillEndsThePassAfter) {
-  // Down on pass 2, up on pass 3: the previous frame's state still ends it.
+TEST_F(Program, EscapeOnALaterPassEndsThatPassBeforeItIsShown) {
+  // Down on pass 2: only pass 1 is shown.
   keysPerPass = {{}, {Dik::Escape}};
   EXPECT_EQ(Run(10), 0);
   EXPECT_EQ(Count("FlipScreen"), 1U);
@@ -189,31 +224,52 @@ TEST_F(Program, PunchStartsAMatchThatIsFirstShownOnTheNextPass) {
   const std::vector<std::string> texts = FakeCalls("DrawTextWithFont");
   ASSERT_FALSE(texts.empty());
   EXPECT_NE(texts[0].find("Version1.00"), std::string::npos);
-  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
-                          [](const std::string& t) { return t.find("Version1.00") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(
+                texts.begin(), texts.end(),
+                [](const std::string& t) { return t.find("Version1.00") != std::string::npos; }),
             1);
   const std::vector<std::string> frames = FakeCalls("FillBox");
   EXPECT_EQ(std::count(frames.begin(), frames.end(), "FillBox(8,8,262,47,0x000000,1)"), 2);
+  // Match passes are counted too, so the title blink resumes where the count stands.
+  EXPECT_EQ(game.frameCounter, 3U);
 }
 
 TEST_F(Program, ROnTheTitleDoesNothingAndInAMatchShowsOneMoreMatchFrame) {
   // Pass 1: R on the title. Pass 2: punch. Pass 3: match. Pass 4: R. Pass 5: title.
-  keysPerPass = {{Dik::R}, {Dik::A}, {}, {Dik::R}, {}};
-  MusicFolder(2);
-  EXPECT_EQ(Run(5), 0);
-  EXPECT_EQ(game.inMatch, 0);
+  // Pass 6: punch again.
+  keysPerPass = {{Dik::R}, {Dik::A}, {}, {Dik::R}, {}, {Dik::A}};
+  MusicFolder(8);
+  EXPECT_EQ(Run(6), 0);
+  EXPECT_EQ(game.inMatch, 1);
   // Title frames draw the version line; match frames never do.
   const std::vector<std::string> texts = FakeCalls("DrawTextWithFont");
   const auto versions = std::count_if(texts.begin(), texts.end(), [](const std::string& t) {
     return t.find("Version1.00") != std::string::npos;
   });
-  EXPECT_EQ(versions, 3);  // passes 1, 2 and 5
-  EXPECT_EQ(FakeCalls("StopSoundHandle"),
-            (std::vector<std::string>{"StopSoundHandle(" + MusicHandle(0) + ")",
-                                      "StopSoundHandle(" + MusicHandle(1) + ")"}));
+  EXPECT_EQ(versions, 4);  // passes 1, 2, 5 and 6
+  std::vector<std::string> stops;
+  for (size_t i = 0; i < 8; ++i) stops.push_back("StopSoundHandle(" + MusicHandle(i) + ")");
+  EXPECT_EQ(FakeCalls("StopSoundHandle"), stops);
   // The StopSoundHandle calls come after the 4th flip (pass 4 still drawn) was prepared.
   EXPECT_LT(IndexOf("StopSoundHandle"), IndexOf("FlipScreen", 3));
   EXPECT_GT(IndexOf("StopSoundHandle"), IndexOf("FlipScreen", 2));
+  // The next match picks its track afresh (stage, music, stage, music) and
+  // starts it from the beginning.
+  Mt19937 expected{};
+  SeedMt19937(expected, Fake().unixTime);
+  int32_t tracks[2] = {};
+  for (int32_t& track : tracks) {
+    NextMt19937(expected);
+    track = ScaleDrawToIndex(NextMt19937(expected), 8);
+  }
+  ASSERT_NE(tracks[0], tracks[1]);
+  std::vector<std::string> loops;
+  for (const std::string& call : FakeCalls("PlaySoundHandle"))
+    if (call.find(",3,1)") != std::string::npos) loops.push_back(call);
+  EXPECT_EQ(loops,
+            (std::vector<std::string>{
+                "PlaySoundHandle(" + MusicHandle(static_cast<size_t>(tracks[0])) + ",3,1)",
+                "PlaySoundHandle(" + MusicHandle(static_cast<size_t>(tracks[1])) + ",3,1)"}));
 }
 
 TEST_F(Program, TitleWordsBlinkHiddenForThirtyPassesThenShownForSixty) {
@@ -234,18 +290,29 @@ TEST_F(Program, TitleWordsBlinkHiddenForThirtyPassesThenShownForSixty) {
             std::string::npos);
 }
 
+// One player's punch or both players' on the same frame start one match:
+// one stage draw, then one music draw.
 TEST_F(Program, MatchStartDrawsTheStageThenTheMusic) {
-  keysPerPass = {{Dik::Left}};
   MusicFolder(50);
-  Fake().unixTime = 42U;
-  EXPECT_EQ(Run(1), 0);
-  Mt19937 expected{};
-  SeedMt19937(expected, 42U);
-  const int32_t stage = ScaleDrawToIndex(NextMt19937(expected), 8);
-  const int32_t track = ScaleDrawToIndex(NextMt19937(expected), 50);
-  EXPECT_EQ(game.match.stage, stage);
-  EXPECT_EQ(FakeCalls("PlaySoundHandle"),
-            std::vector<std::string>{"PlaySoundHandle(" + MusicHandle(static_cast<size_t>(track)) + ",3,1)"});
+  const std::vector<int> starts[] = {{Dik::Left}, {Dik::A, Dik::Left}};
+  for (const std::vector<int>& keys : starts) {
+    SCOPED_TRACE(keys.size());
+    game = GameState{};
+    ResetFake();
+    keysPerPass = {keys};
+    Fake().unixTime = 42U;
+    EXPECT_EQ(Run(1), 0);
+    Mt19937 expected{};
+    SeedMt19937(expected, 42U);
+    const int32_t stage = ScaleDrawToIndex(NextMt19937(expected), 8);
+    const int32_t track = ScaleDrawToIndex(NextMt19937(expected), 50);
+    EXPECT_EQ(game.match.stage, stage);
+    EXPECT_EQ(FakeCalls("PlaySoundHandle"),
+              std::vector<std::string>{"PlaySoundHandle(" +
+                                       MusicHandle(static_cast<size_t>(track)) + ",3,1)"});
+    Mt19937 copy = game.random;
+    EXPECT_EQ(NextMt19937(copy), NextMt19937(expected));  // no third draw
+  }
 }
 
 TEST_F(Program, NoMusicMeansNoSecondDraw) {

@@ -27,14 +27,18 @@ TEST(RandomIndex, ScalesDrawsAndMapsTheTopToNMinusOne) {
   };
   const Case cases[] = {
       {0U, 8, 0},
-      {4294967295U, 8, 7},   // r == 1
-      {4294967295U, 1, 0},   // r == 1 with n 1
-      {536870911U, 8, 0},    // just below 1/8
-      {536870912U, 8, 1},    // 1/8 after rounding of the scale
+      {4294967295U, 8, 7},  // r == 1
+      {4294967295U, 1, 0},  // r == 1 with n 1
+      {536870911U, 8, 0},   // just below 1/8
+      {536870912U, 8, 1},   // 1/8 after rounding of the scale
       {2147483648U, 8, 4},
       {4294967294U, 8, 7},
       {3499211612U, 8, 6},
       {3499211612U, 50, 40},
+      // n x d / 4294967295 is exactly 1 and 10: a shortcut dividing by 2^32 gives 0 and 9.
+      {858993459U, 5, 1},
+      {858993459U, 50, 10},
+      {858993458U, 50, 9},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ScaleDrawToIndex(c.draw, c.n), c.expected) << c.draw << " / " << c.n;

@@ -43,15 +43,16 @@ start_game() {
 
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 
-# Takes screenshots until at least $2 pixels have colour $1, for up to 8 s
-# (a loaded machine may take a while to load the assets); sets `seen`.
-wait_for_colour() {
-  seen=0
-  for _ in $(seq 40); do
+# Takes screenshots until the named check passes, for up to about 10 s: start-up
+# time varies with the machine's load, and the title words blink.
+title_shown() { [ "$(pixel 5 5)" = "FFFFFF" ] && [ "$(count_colour FF8080)" -gt 200 ]; }
+match_shown() { [ "$(count_colour 80FF80)" -gt 10000 ]; }
+title_back() { [ "$(pixel 5 5)" = "FFFFFF" ] && [ "$(count_colour 80FF80)" -lt 100 ]; }
+wait_until() {
+  for _ in $(seq 60); do
     shot
-    seen=$(count_colour "$1")
-    [ "$seen" -ge "$2" ] && return 0
-    sleep 0.2
+    "$1" && return 0
+    sleep 0.1
   done
   return 1
 }
@@ -72,20 +73,15 @@ wait_exit() {
 }
 
 start_game
-# The title words blink: hidden for 30 passes, shown for 60.
-wait_for_colour FF8080 200 || fail "no title words in light red"
-echo "title: light red pixels $seen"
-[ "$(pixel 5 5)" = "FFFFFF" ] || fail "title background is not white: $(pixel 5 5)"
+wait_until title_shown || fail "no title words in light red on white: $(pixel 5 5)"
+echo "title: light red pixels $(count_colour FF8080)"
 
 press a
-wait_for_colour 80FF80 10000 || fail "no full health bars after a punch"
-echo "match: light green pixels $seen"
+wait_until match_shown || fail "no full health bars after a punch"
+echo "match: light green pixels $(count_colour 80FF80)"
 
 press r
-sleep 0.3
-shot
-[ "$(pixel 5 5)" = "FFFFFF" ] || fail "R did not return to the title"
-[ "$(count_colour 80FF80)" -lt 100 ] || fail "health bars still shown after R"
+wait_until title_back || fail "R did not return to the title"
 
 press Escape
 wait_exit
