@@ -2,7 +2,7 @@
 BUILD ?= build
 # Warnings are errors in CI; locally they are shown but do not stop the build.
 WERROR ?= $(if $(CI),ON,OFF)
-CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVQD_WERROR=$(WERROR)
+CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQD_WERROR=$(WERROR)
 
 .PHONY: run test bench assets build deps-build deps-test deps-assets clean
 

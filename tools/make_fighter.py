@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from art.png_out import save_png  # noqa: E402
 from art.rig import ANKLE, GROUND, render  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -203,7 +204,7 @@ def main():
         for box in ((0, 0, 1, h), (w - 1, 0, w, h), (0, 0, w, 1)):
             if alpha.crop(box).getextrema()[1] != 0:
                 cut.append(name)
-        image.save(os.path.join(OUT, name + ".png"))
+        save_png(image, os.path.join(OUT, name + ".png"))
     if cut:
         sys.exit("cut by the picture's edge: " + " ".join(sorted(set(cut))))
     print(f"wrote {len(POSES)} pictures to {OUT}")

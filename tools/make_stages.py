@@ -14,6 +14,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from art.png_out import save_png  # noqa: E402
 from art.scenery import (W, XS, YS, Sprites, band, below, blank, gradient, grain,  # noqa: E402
                          over, profile, tinted, to_image, vertical)
 
@@ -456,7 +457,7 @@ def main():
         for layer in range(4):
             path = os.path.join(OUT, f"{stem}_layer{layer}.png")
             if layer in layers:
-                to_image(layers[layer]).save(path)
+                save_png(to_image(layers[layer]), path)
                 count += 1
             elif os.path.exists(path):
                 os.remove(path)

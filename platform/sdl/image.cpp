@@ -27,30 +27,58 @@ uint32_t* Row(SDL_Surface* surface, int y) {
   return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
 }
 
-// Pure black is the colour key: those pixels become fully transparent, whatever
-// their own alpha, so a picture may use black as its background.
-void ApplyColourKeyBlack(SDL_Surface* argb) {
-  for (int y = 0; y < argb->h; ++y) {
-    uint32_t* row = Row(argb, y);
-    for (int x = 0; x < argb->w; ++x)
-      if ((row[x] & 0xffffffU) == 0) row[x] = 0;
+// Brings a decoded row to ARGB (swapping red and blue for RGBA bytes) and
+// applies the colour key: pure black becomes fully transparent, whatever its
+// own alpha, so a picture may use black as its background. Branch-free, so the
+// compiler can vectorise it: start-up prepares some eighty pictures. Returns
+// the OR of the row's pixels, zero for a row that is all transparent black.
+uint32_t PrepareRow(uint32_t* row, int width, bool swapRedBlue) {
+  if (swapRedBlue)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t p = row[x];
+      row[x] = (p & 0xff00ff00U) | ((p & 0xffU) << 16) | ((p >> 16) & 0xffU);
+    }
+  uint32_t any = 0;
+  for (int x = 0; x < width; ++x) {
+    const uint32_t p = (row[x] & 0xffffffU) == 0 ? 0U : row[x];
+    row[x] = p;
+    any |= p;
   }
+  return any;
 }
 
-// The smallest rectangle outside which every pixel is transparent black (a
-// transparent pixel that keeps a colour counts as inside, since an opaque draw
-// shows it), and whether all pixels inside it are fully opaque.
-SDL_Rect VisibleRect(SDL_Surface* argb, bool* opaque) {
+// The loaded picture as ARGB8888: a view over its own pixels where they can
+// be brought to that format in place, else a converted copy. Free it before
+// `loaded`.
+SDL_Surface* ArgbOf(SDL_Surface* loaded, bool* swapRedBlue) {
+  const Uint32 format = loaded->format->format;
+  const bool inPlace = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+  SDL_Surface* argb =
+      inPlace && !SDL_MUSTLOCK(loaded)
+          ? SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, loaded->w, loaded->h, 32,
+                                               loaded->pitch, SDL_PIXELFORMAT_ARGB8888)
+          : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  *swapRedBlue = argb && argb->pixels == loaded->pixels && format == SDL_PIXELFORMAT_ABGR8888;
+  return argb;
+}
+
+// Prepares every row (see PrepareRow) and returns the smallest rectangle
+// outside which every pixel is transparent black (a transparent pixel that
+// keeps a colour counts as inside, since an opaque draw shows it), and whether
+// all pixels inside it are fully opaque.
+SDL_Rect PrepareAndMeasure(SDL_Surface* argb, bool swapRedBlue, bool* opaque) {
   int left = argb->w, right = -1, top = argb->h, bottom = -1;
   for (int y = 0; y < argb->h; ++y) {
-    const uint32_t* row = Row(argb, y);
-    for (int x = 0; x < argb->w; ++x) {
-      if (row[x] == 0) continue;
-      if (x < left) left = x;
-      if (x > right) right = x;
-      if (y < top) top = y;
-      bottom = y;
-    }
+    uint32_t* row = Row(argb, y);
+    if (PrepareRow(row, argb->w, swapRedBlue) == 0) continue;
+    int first = 0;
+    while (row[first] == 0) ++first;
+    int last = argb->w - 1;
+    while (row[last] == 0) --last;
+    if (first < left) left = first;
+    if (last > right) right = last;
+    if (y < top) top = y;
+    bottom = y;
   }
   *opaque = false;
   if (right < 0) return SDL_Rect{0, 0, 0, 0};
@@ -80,13 +108,15 @@ SDL_Texture* TextureOf(SDL_Surface* argb, const SDL_Rect& rect) {
 Image* ImageFromFile(const char* path) {
   SDL_Surface* loaded = IMG_Load(path);
   if (!loaded) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!argb) return nullptr;
-  ApplyColourKeyBlack(argb);
+  bool swapRedBlue = false;
+  SDL_Surface* argb = ArgbOf(loaded, &swapRedBlue);
+  if (!argb) {
+    SDL_FreeSurface(loaded);
+    return nullptr;
+  }
   auto* image = new (std::nothrow) Image{nullptr, argb->w, argb->h, {0, 0, 0, 0}, false};
   if (image) {
-    image->visible = VisibleRect(argb, &image->opaque);
+    image->visible = PrepareAndMeasure(argb, swapRedBlue, &image->opaque);
     const bool empty = image->visible.w == 0;
     if (!empty) image->texture = TextureOf(argb, image->visible);
     if (!empty && !image->texture) {
@@ -95,6 +125,7 @@ Image* ImageFromFile(const char* path) {
     }
   }
   SDL_FreeSurface(argb);
+  SDL_FreeSurface(loaded);
   return image;
 }
 
