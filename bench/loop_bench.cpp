@@ -9,6 +9,7 @@
 
 #include "app/game.h"
 #include "app/loop.h"
+#include "audio/bgm.h"
 #include "bench/bench_support.h"
 #include "common/game_state.h"
 #include "match/match.h"
@@ -35,10 +36,13 @@ void RunPaced(benchmark::State& state, bool match, double seconds) {
     return;
   }
   StartUp();
-  if (match) {
+  // A match as a player starts it: a fresh match with its music playing.
+  auto startMatch = [] {
     game.inMatch = 1;
     ResetMatch();
-  }
+    if (bgmList.bgmCount > 0) PlayBgm(0);
+  };
+  if (match) startMatch();
   std::vector<double> intervals;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -49,10 +53,7 @@ void RunPaced(benchmark::State& state, bool match, double seconds) {
     while (std::chrono::duration<double>(last - start).count() < seconds) {
       RunPass();
       // Keep the match running through its rounds for the whole measurement.
-      if (match && game.inMatch == 0) {
-        game.inMatch = 1;
-        ResetMatch();
-      }
+      if (match && game.inMatch == 0) startMatch();
       const auto now = std::chrono::steady_clock::now();
       intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
       last = now;
