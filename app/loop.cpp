@@ -27,17 +27,11 @@ int32_t MillisBetween(int32_t mark, int32_t now) {
                               0x7fffffffU);
 }
 
-// Naps between polls instead of spinning, and polls closely only for the last
-// tick: the pacing stays to the millisecond while the wait costs next to no
-// processor time.
+// Naps between polls instead of spinning: the pacing stays to the millisecond
+// while the wait costs next to no processor time.
 void PaceFrame() {
   WaitMillis(1);
-  for (int32_t elapsed; (elapsed = MillisBetween(frameMark, GetMillis())) < kPassMillis;) {
-    if (elapsed == kPassMillis - 1)
-      AwaitNextTick();
-    else
-      NapBriefly();
-  }
+  while (MillisBetween(frameMark, GetMillis()) < kPassMillis) NapBriefly();
   frameMark = GetMillis();
 }
 

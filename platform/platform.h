@@ -20,8 +20,7 @@ int KitEnd();
 int ProcessMessages();  // -1 once the window has been closed
 int32_t GetMillis();    // 31-bit millisecond clock, wraps to 0
 int WaitMillis(int ms);
-void NapBriefly();     // sleeps until just after the millisecond clock next ticks
-void AwaitNextTick();  // returns as the millisecond clock next ticks, to within a few µs
+void NapBriefly();  // sleeps until just after the millisecond clock next ticks
 int FillBox(int x1, int y1, int x2, int y2, Colour colour, int filled);
 int FlipScreen();
 

@@ -86,7 +86,6 @@ int WaitMillis(int ms) {
   return 0;
 }
 void NapBriefly() { fake.micros += fake.napMicros; }
-void AwaitNextTick() { fake.micros += 1000 - fake.micros % 1000; }
 int FillBox(int x1, int y1, int x2, int y2, Colour colour, int filled) {
   if (fake.recordDraws) Record("FillBox(%d,%d,%d,%d,0x%06X,%d)", x1, y1, x2, y2, colour, filled);
   return 0;

@@ -36,16 +36,4 @@ void NapBriefly() {
   SleepMicros(1000U - now % 1000U + 20U);
 }
 
-// A sleeping thread wakes some 100 µs late, more on an idle machine: sleep to
-// shortly before the tick, then poll for the rest, so the pass that follows
-// starts on time at the cost of a few hundred µs of polling per pass.
-void AwaitNextTick() {
-  constexpr uint64_t kPollMicros = 300;
-  const uint64_t now = MonotonicMicros();
-  const uint64_t tick = now - now % 1000U + 1000U;
-  if (tick - now > kPollMicros) SleepMicros(tick - now - kPollMicros);
-  while (MonotonicMicros() < tick) {
-  }
-}
-
 uint32_t GetUnixTime() { return static_cast<uint32_t>(std::time(nullptr)); }
