@@ -55,7 +55,7 @@ class Assets : public ::testing::Test {
 };
 
 struct WavData {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec audio{};
   Uint8* bytes = nullptr;
   Uint32 length = 0;
   ~WavData() { SDL_FreeWAV(bytes); }
@@ -69,13 +69,13 @@ TEST_F(Assets, EveryEffectIsA16BitWavAt44100Hz) {
   for (const char* stem : kEffectFiles) {
     SCOPED_TRACE(stem);
     WavData wav;
-    ASSERT_NE(SDL_LoadWAV(EffectPath(stem).c_str(), &wav.spec, &wav.bytes, &wav.length), nullptr)
+    ASSERT_NE(SDL_LoadWAV(EffectPath(stem).c_str(), &wav.audio, &wav.bytes, &wav.length), nullptr)
         << SDL_GetError();
-    EXPECT_EQ(wav.spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(wav.spec.freq, 44100);
-    EXPECT_TRUE(wav.spec.channels == 1 || wav.spec.channels == 2);
+    EXPECT_EQ(wav.audio.format, AUDIO_S16LSB);
+    EXPECT_EQ(wav.audio.freq, 44100);
+    EXPECT_TRUE(wav.audio.channels == 1 || wav.audio.channels == 2);
     const double seconds =
-        static_cast<double>(wav.length) / (2.0 * wav.spec.channels * wav.spec.freq);
+        static_cast<double>(wav.length) / (2.0 * wav.audio.channels * wav.audio.freq);
     EXPECT_GE(seconds, 0.05);
     EXPECT_LE(seconds, 3.0);  // effects are decoded into memory, three buffers each
   }
@@ -87,8 +87,8 @@ TEST_F(Assets, EveryEffectSoundsFromItsFirstMillisecondsAndIsNotSilent) {
   for (const char* stem : kEffectFiles) {
     SCOPED_TRACE(stem);
     WavData wav;
-    ASSERT_NE(SDL_LoadWAV(EffectPath(stem).c_str(), &wav.spec, &wav.bytes, &wav.length), nullptr);
-    ASSERT_EQ(wav.spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV(EffectPath(stem).c_str(), &wav.audio, &wav.bytes, &wav.length), nullptr);
+    ASSERT_EQ(wav.audio.format, AUDIO_S16LSB);
     const size_t count = wav.length / 2;
     std::vector<int16_t> samples(count);
     SDL_memcpy(samples.data(), wav.bytes, count * 2);
@@ -102,7 +102,7 @@ TEST_F(Assets, EveryEffectSoundsFromItsFirstMillisecondsAndIsNotSilent) {
     }
     EXPECT_GT(peak, 23197);
     const double startMs =
-        1000.0 * static_cast<double>(firstAudible / wav.spec.channels) / wav.spec.freq;
+        1000.0 * static_cast<double>(firstAudible / wav.audio.channels) / wav.audio.freq;
     EXPECT_LT(startMs, 30.0);
   }
 }
