@@ -5,12 +5,12 @@
 #include "common/random.h"
 #include "fighter/exchange.h"
 #include "fighter/fighter.h"
+#include "match/stage.h"
 
 namespace {
 constexpr int32_t kIntroFrames = 180;
 constexpr int32_t kKnockOutFrames = 120;
 constexpr int32_t kClosingFrames = 240;  // double knock-out, time-up, match result
-constexpr int32_t kStageCount = 8;
 
 MatchState& Match() { return game.match; }
 
