@@ -3,7 +3,7 @@
 #include "common/game_state.h"
 
 namespace {
-constexpr int kN = 624;
+constexpr int kN = static_cast<int>(sizeof(Mt19937::words) / sizeof(Mt19937::words[0]));
 constexpr int kM = 397;
 constexpr uint32_t kMatrixA = 0x9908b0dfU;
 constexpr uint32_t kUpperMask = 0x80000000U;

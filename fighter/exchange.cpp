@@ -9,8 +9,6 @@ using enum HitOutcome;
 using enum AttackLevel;
 using A = FighterAction;
 
-constexpr int kPostureCount = 5;
-
 bool IsAttackIndex(int32_t attack) { return attack >= 0 && attack < kAttackCount; }
 
 HitOutcome OutcomeOf(AttackLevel level, Posture posture) {
@@ -35,7 +33,7 @@ void TakeHit(Fighter& f, FighterAction action, int32_t reelFrames, int32_t damag
 }  // namespace
 
 // clang-format off
-const HitOutcome OutcomeTable[10] = {
+const HitOutcome OutcomeTable[2 * kPostureCount] = {
   //          Standing   Crouching  Recovery   Startup     Stunned
   /* Mid */   Guarded,   NormalHit, NormalHit, CounterHit, FollowUpHit,
   /* Low */   NormalHit, Guarded,   NormalHit, CounterHit, FollowUpHit,

@@ -19,7 +19,7 @@ struct AttackRow {
   FighterAction reactionCounter;
 };
 
-extern const HitOutcome OutcomeTable[10];  // index level * 5 + posture
+extern const HitOutcome OutcomeTable[2 * kPostureCount];  // index level * kPostureCount + posture
 extern const AttackRow AttackTable[kAttackCount];
 
 // Steps White then Black, then hands each one's pending attack to the other.

@@ -27,6 +27,7 @@ inline constexpr int kFighterActionCount = 18;
 
 // What an attack arriving now meets.
 enum class Posture : int32_t { Standing, Crouching, Recovery, Startup, Stunned };
+inline constexpr int kPostureCount = 5;
 
 // Attack number: the attack's action minus 4.
 enum class AttackIndex : int32_t { Blow, Assult, LowKick, Sweep };

@@ -121,7 +121,7 @@ void Announce(const MatchState& m) {
 int32_t HealthBarWidth(int32_t health) {
   // Out-of-range health must not turn a bar inside out over its frame.
   const int32_t h = health < 0 ? 0 : health > kFullHealth ? kFullHealth : health;
-  return static_cast<int32_t>(h / 1800.0 * 250.0);
+  return static_cast<int32_t>(h / static_cast<double>(kFullHealth) * 250.0);
 }
 
 int32_t ClockSeconds(int32_t timeLeft) { return (timeLeft + 59) / 60; }
@@ -132,7 +132,9 @@ Colour ClockColour(int32_t seconds) { return seconds >= 11 ? kWhite : kRed; }
 
 Colour WinCounterColour(int32_t wins) { return wins >= kWinsForMatch - 1 ? kRed : kWhite; }
 
-int32_t TimeUpPercent(int32_t health) { return static_cast<int32_t>(health / 1800.0 * 100.0); }
+int32_t TimeUpPercent(int32_t health) {
+  return static_cast<int32_t>(health / static_cast<double>(kFullHealth) * 100.0);
+}
 
 bool IsFinalRound(const MatchState& match) {
   return match.whiteWins == kWinsForMatch - 1 && match.blackWins == kWinsForMatch - 1;
