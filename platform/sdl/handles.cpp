@@ -24,6 +24,20 @@ Entry* Find(KitHandle handle) {
   if (e.kind == HandleKind::Free || e.generation != generation) return nullptr;
   return &e;
 }
+
+HandleKind KindOfHandle(KitHandle handle) {
+  const Entry* e = Find(handle);
+  return e ? e->kind : HandleKind::Free;
+}
+
+void DestroyObject(HandleKind kind, void* object) {
+  switch (kind) {
+    case HandleKind::Image: DestroyImageObject(object); break;
+    case HandleKind::Sound: DestroySoundObject(object); break;
+    case HandleKind::Font: DestroyFontObject(object); break;
+    case HandleKind::Free: break;
+  }
+}
 }  // namespace
 
 KitHandle AddHandle(HandleKind kind, void* object) {
@@ -43,11 +57,6 @@ void* LookUpHandle(KitHandle handle, HandleKind kind) {
   return e && e->kind == kind ? e->object : nullptr;
 }
 
-HandleKind KindOfHandle(KitHandle handle) {
-  const Entry* e = Find(handle);
-  return e ? e->kind : HandleKind::Free;
-}
-
 void* RemoveHandle(KitHandle handle) {
   Entry* e = Find(handle);
   if (!e) return nullptr;
@@ -57,10 +66,10 @@ void* RemoveHandle(KitHandle handle) {
   return object;
 }
 
-void RemoveAllHandles(void (*destroy)(HandleKind, void*)) {
+void RemoveAllHandles() {
   for (Entry& e : entries) {
     if (e.kind == HandleKind::Free) continue;
-    destroy(e.kind, e.object);
+    DestroyObject(e.kind, e.object);
     e.kind = HandleKind::Free;
     e.object = nullptr;
   }
@@ -70,11 +79,6 @@ int DeleteImage(KitHandle handle, int) {
   const HandleKind kind = KindOfHandle(handle);
   void* object = RemoveHandle(handle);
   if (!object) return -1;
-  switch (kind) {
-    case HandleKind::Image: DestroyImageObject(object); break;
-    case HandleKind::Sound: DestroySoundObject(object); break;
-    case HandleKind::Font: DestroyFontObject(object); break;
-    case HandleKind::Free: break;
-  }
+  DestroyObject(kind, object);
   return 0;
 }

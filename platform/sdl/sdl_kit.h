@@ -32,10 +32,9 @@ extern SdlKit kit;
 enum class HandleKind : uint8_t { Free, Image, Sound, Font };
 KitHandle AddHandle(HandleKind kind, void* object);
 void* LookUpHandle(KitHandle handle, HandleKind kind);  // nullptr if invalid or another kind
-HandleKind KindOfHandle(KitHandle handle);
 void* RemoveHandle(KitHandle handle);  // returns the object, nullptr if invalid
-// Calls destroy(kind, object) for every live handle and empties the table.
-void RemoveAllHandles(void (*destroy)(HandleKind, void*));
+// Destroys every live handle's object and empties the table.
+void RemoveAllHandles();
 
 // Per-kind teardown, each in the file that owns the kind.
 void DestroyImageObject(void* object);

@@ -1,5 +1,5 @@
 // Window, back buffer, boxes and presenting.
-#include <cstring>
+#include <utility>
 
 #include <SDL_image.h>
 
@@ -127,14 +127,7 @@ int SelectDrawTarget(int target) {
 
 int KitEnd() {
   if (!kit.started) return -1;
-  RemoveAllHandles([](HandleKind kind, void* object) {
-    switch (kind) {
-      case HandleKind::Image: DestroyImageObject(object); break;
-      case HandleKind::Sound: DestroySoundObject(object); break;
-      case HandleKind::Font: DestroyFontObject(object); break;
-      case HandleKind::Free: break;
-    }
-  });
+  RemoveAllHandles();
   StopSound();
   StopInput();
   StopText();
