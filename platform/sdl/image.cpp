@@ -10,9 +10,9 @@
 namespace {
 // A loaded image keeps as a texture only the rectangle outside which every
 // pixel is transparent black: stage strips and sprites are mostly transparent,
-// and the software renderer blends every pixel it is given. Drawing places the rectangle where it lies in the whole picture (and
-// an opaque draw paints the rest black), so the result is the same as drawing
-// every pixel.
+// and the software renderer blends every pixel it is given. Drawing places the
+// rectangle where it lies in the whole picture (and an opaque draw paints the
+// rest black), so the result is the same as drawing every pixel.
 struct Image {
   SDL_Texture* texture;  // nullptr for a picture with no visible pixel
   int width;             // size of the whole picture
@@ -207,8 +207,6 @@ int SetDrawBrightness(int r, int g, int b) {
   return 0;
 }
 
-int SetBlendMode(int mode, int parameter) {
-  kit.blendMode = mode;
-  kit.blendParameter = ClampByte(parameter);
-  return 0;
-}
+// The game only ever asks for "no blending" (mode 0), which is how Draw
+// always works, so there is no state to keep.
+int SetBlendMode(int, int) { return 0; }

@@ -19,10 +19,8 @@ struct SdlKit {
   SDL_Texture* screen = nullptr;  // the 640x480 back buffer every draw goes to
   bool audioOpen = false;         // false on a machine without sound: all sound is silent
 
-  // Draw state applied to images and boxes.
+  // Draw state applied to images, boxes and text.
   uint8_t brightness[3] = {255, 255, 255};
-  int blendMode = 0;
-  int blendParameter = 255;
 };
 
 extern SdlKit kit;

@@ -106,8 +106,6 @@ int KitInit() {
   StartSound();
   windowClosed = false;
   kit.brightness[0] = kit.brightness[1] = kit.brightness[2] = 255;
-  kit.blendMode = 0;
-  kit.blendParameter = 255;
   kit.started = true;
   return 0;
 }
