@@ -13,7 +13,6 @@
 #include "bench/bench_support.h"
 #include "common/game_state.h"
 #include "match/match.h"
-#include "platform/platform.h"
 
 namespace {
 double CpuSeconds() {

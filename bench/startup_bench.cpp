@@ -1,7 +1,6 @@
 // Start-up with every asset until the first frame could be drawn, with none
 // and with fifty music files in the music folder, and the memory it holds.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +10,6 @@
 
 #include "app/game.h"
 #include "bench/bench_support.h"
-#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/entry.h"
-#include "app/fonts.h"
 #include "app/loop.h"
 #include "audio/bgm.h"
 #include "common/game_state.h"

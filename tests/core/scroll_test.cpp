@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "fighter/exchange.h"
 #include "rules_fixture.h"
 
 namespace {

@@ -7,7 +7,6 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sound_voices.h"
-#include "platform/sdl/sound_volume.h"
 #include "tests/sdl/sound_test_support.h"
 
 namespace {
