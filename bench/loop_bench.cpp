@@ -46,9 +46,8 @@ void RunPaced(benchmark::State& state, bool match, double seconds) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
-    auto last = start;
     PaceFrame();  // set the first mark
-    last = std::chrono::steady_clock::now();
+    auto last = std::chrono::steady_clock::now();
     while (std::chrono::duration<double>(last - start).count() < seconds) {
       RunPass();
       // Keep the match running through its rounds for the whole measurement.
