@@ -249,7 +249,7 @@ TEST_F(Program, ROnTheTitleDoesNothingAndInAMatchShowsOneMoreMatchFrame) {
   std::vector<std::string> stops;
   for (size_t i = 0; i < 8; ++i) stops.push_back("StopSoundHandle(" + MusicHandle(i) + ")");
   EXPECT_EQ(FakeCalls("StopSoundHandle"), stops);
-  // The StopSoundHandle calls come after the 4th flip (pass 4 still drawn) was prepared.
+  // The StopSoundHandle calls come in pass 4, before its flip: pass 4 is still drawn.
   EXPECT_LT(IndexOf("StopSoundHandle"), IndexOf("FlipScreen", 3));
   EXPECT_GT(IndexOf("StopSoundHandle"), IndexOf("FlipScreen", 2));
   // The next match picks its track afresh (stage, music, stage, music) and
@@ -348,6 +348,7 @@ TEST_F(Program, ASlowPassIsFollowedAfterTheOneMillisecondWaitWithoutCatchingUp) 
 TEST_F(Program, PacingHoldsAcrossTheClockWrap) {
   Fake().micros = (2147483648LL - 20) * 1000;  // the 31-bit clock wraps during pass 2
   EXPECT_EQ(Run(4), 0);
+  ASSERT_EQ(markMicros.size(), 5U);
   for (size_t i = 1; i < markMicros.size(); ++i)
     EXPECT_EQ(markMicros[i] - markMicros[i - 1], 17000) << i;
 }

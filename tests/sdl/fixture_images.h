@@ -1,6 +1,7 @@
 #pragma once
-// Small PNG and font fixtures for the pixel tests, made on the spot until the
-// real assets land. SDL is used directly here: this is test code, not game code.
+// Small PNG and font fixtures for the pixel tests, made on the spot so that each
+// test knows every pixel it draws. SDL is used directly here: this is test
+// code, not game code.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>

@@ -1,23 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
+#include "fixture_images.h"
 #include "platform/platform.h"
 
 namespace {
-class Screen : public ::testing::Test {
+class Screen : public KitScreen {
  protected:
-  void SetUp() override {
-    SetWindowTitle("test");
-    ASSERT_EQ(KitInit(), 0);
-    SelectDrawTarget(-2);
-  }
-  void TearDown() override { KitEnd(); }
-
   uint32_t Pixel(int x, int y) {
-    std::vector<uint32_t> pixels(640 * 480);
-    EXPECT_EQ(ReadScreenPixels(pixels.data()), 0);
-    return pixels[static_cast<size_t>(y * 640 + x)];
+    Capture();
+    return At(x, y);
   }
 };
 }  // namespace
