@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real window on a virtual X display: it shows the title
-# screen, a punch starts a match, Escape ends it with exit code 0.
+# screen, a punch starts a match, R returns to the title, Escape ends it with
+# exit code 0; started again, closing its window ends it with exit code 0.
 #   run_e2e.sh <path to vqd> <source dir>
 set -euo pipefail
 bin=$(readlink -f "$1")
