@@ -17,6 +17,13 @@ from art.rig import ANKLE, GROUND, render  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "image", "player")
 
+
+def pose(base, **changes):
+    p = dict(base)
+    p.update(changes)
+    return p
+
+
 # Fighting stance: front foot forward, back heel raised a little, fists up.
 STANCE = dict(
     hip=(98, 222), lean=8, tilt=-4,
@@ -25,21 +32,22 @@ STANCE = dict(
     bf=(50, ANKLE), bk=-1, ba=-8,
 )
 
-# Crouched guard: hips low, knees bent forward, fists in front of the chin.
+# Crouched guard: hips low, knees bent forward, fists in front of the chin; the
+# back heel is tucked under the hips and the weight on the ball of that foot,
+# which holds the back knee well clear of the floor.
 CROUCH = dict(
     hip=(94, 268), lean=18, tilt=-14,
     fh=(168, 178), fe=1, bh=(146, 168), be=1,
     ff=(150, ANKLE), fk=-1, fa=0,
-    bf=(34, ANKLE - 6), bk=-1, ba=-34,
+    bf=(88, 322), bk=-1, ba=62,
 )
 
+# The crouch sunk onto the back shin: the low attacks and the reels from hits to
+# the legs are drawn from it.
+SUNK = pose(CROUCH, bf=(34, ANKLE - 6), ba=-34)
+
+BREATH = 2.75  # half the rise of chest, shoulders and fists between the two idle pictures
 FLOOR = GROUND - 24  # hip height of a body lying on its back
-
-
-def pose(base, **changes):
-    p = dict(base)
-    p.update(changes)
-    return p
 
 
 def shifted(base, dx):
@@ -67,10 +75,10 @@ SWEEP_ORDER = ("bl", "ba", "torso", "fl", "head", "fa")
 
 POSES = {
     # Standing and crouching.
-    "Tachi1": breathe(STANCE, -2),
-    "Tachi0": breathe(pose(STANCE, hip=(98, 224)), 2),
-    "Shagami1": breathe(CROUCH, -2),
-    "Shagami0": breathe(pose(CROUCH, hip=(92, 286)), 2),
+    "Tachi1": breathe(STANCE, -BREATH),
+    "Tachi0": breathe(STANCE, BREATH),
+    "Shagami1": breathe(CROUCH, -BREATH),
+    "Shagami0": breathe(CROUCH, BREATH),
     "Tochu1": pose(STANCE, hip=(95, 254), lean=14, tilt=-8, fh=(162, 156), bh=(140, 146),
                    ff=(146, ANKLE), bf=(46, ANKLE)),
     # Blow: a lunging straight punch with the near arm.
@@ -98,29 +106,29 @@ POSES = {
     "Assult6": pose(STANCE, hip=(102, 224), lean=4, fh=(156, 132), bh=(126, 126),
                     ff=(148, ANKLE), bf=(56, ANKLE)),
     # LowKick: from the crouch, the near foot snaps out along the floor.
-    "LowKick1": pose(CROUCH, hip=(86, 282), lean=12, fh=(156, 186), bh=(134, 176),
+    "LowKick1": pose(SUNK, hip=(86, 282), lean=12, fh=(156, 186), bh=(134, 176),
                      ff=(126, ANKLE - 10), fa=10, bf=(48, ANKLE - 4)),
-    "LowKick2": pose(CROUCH, hip=(110, 286), lean=-4, tilt=-4, fh=(160, 200), bh=(128, 182),
+    "LowKick2": pose(SUNK, hip=(110, 286), lean=-4, tilt=-4, fh=(160, 200), bh=(128, 182),
                      ff=(256, 332), fk=-1, fa=-6, bf=(62, ANKLE - 2), ba=-24,
                      order=KICK_ORDER, face="shout", sway=0.2),
-    "LowKick3": pose(CROUCH, hip=(98, 284), lean=8, fh=(162, 192), bh=(138, 178),
+    "LowKick3": pose(SUNK, hip=(98, 284), lean=8, fh=(162, 192), bh=(138, 178),
                      ff=(192, 334), fa=0, bf=(54, ANKLE - 4), order=KICK_ORDER),
     # Sweep: hands to the floor, the far leg turns round and sweeps along it.
-    "Sweep1": pose(CROUCH, hip=(92, 296), lean=34, tilt=-20, fh=(170, 246), bh=(146, 210),
+    "Sweep1": pose(SUNK, hip=(92, 296), lean=34, tilt=-20, fh=(170, 246), bh=(146, 210),
                    ff=(146, ANKLE), bf=(56, ANKLE - 4)),
-    "Sweep2": pose(CROUCH, hip=(100, 300), lean=44, tilt=-30, fh=(174, 338), fopen=True,
+    "Sweep2": pose(SUNK, hip=(100, 300), lean=44, tilt=-30, fh=(174, 338), fopen=True,
                    bh=(152, 336), bopen=True, bf=(124, ANKLE), bk=-1, ba=0, ff=(44, 330), fk=1,
                    fa=180, order=SWEEP_ORDER, face="shout"),
-    "Sweep3": pose(CROUCH, hip=(104, 306), lean=26, tilt=-24, fh=(168, 338), fopen=True,
+    "Sweep3": pose(SUNK, hip=(104, 306), lean=26, tilt=-24, fh=(168, 338), fopen=True,
                    bh=(142, 336), bopen=True, bf=(86, ANKLE), bk=1, ba=0, ff=(176, 296), fk=-1,
                    fa=-40, order=SWEEP_ORDER, face="shout", sway=0.4),
-    "Sweep4": pose(CROUCH, hip=(110, 314), lean=-16, tilt=-6, fh=(150, 236), bh=(34, 338),
+    "Sweep4": pose(SUNK, hip=(110, 314), lean=-16, tilt=-6, fh=(150, 236), bh=(34, 338),
                    bopen=True, bf=(74, ANKLE), bk=1, ba=-20, ff=(258, 338), fk=-1, fa=-6,
                    order=SWEEP_ORDER, face="shout", sway=0.6),
-    "Sweep5": pose(CROUCH, hip=(106, 312), lean=-22, tilt=-4, fh=(146, 230), bh=(34, 338),
+    "Sweep5": pose(SUNK, hip=(106, 312), lean=-22, tilt=-4, fh=(146, 230), bh=(34, 338),
                    bopen=True, bf=(78, ANKLE), bk=1, ba=-20, ff=(238, 296), fk=-1, fa=-30,
                    order=SWEEP_ORDER, sway=0.4),
-    "Sweep6": pose(CROUCH, hip=(96, 288), lean=22, fh=(162, 200), bh=(140, 186),
+    "Sweep6": pose(SUNK, hip=(96, 288), lean=22, fh=(162, 200), bh=(140, 186),
                    ff=(146, ANKLE), bf=(54, ANKLE - 4)),
     # Guards.
     "ChuudanJakuGuard1": pose(STANCE, hip=(94, 224), lean=-2, tilt=-12, fh=(150, 96), fe=1,
@@ -155,15 +163,15 @@ POSES = {
     "ChuudanKyouYarare3": pose(STANCE, hip=(88, 228), lean=8, tilt=0, fh=(146, 158),
                                bh=(124, 160), ff=(136, ANKLE), bf=(42, ANKLE)),
     # Reels from hits to the legs.
-    "GedanJakuYarare1": pose(CROUCH, hip=(88, 300), lean=30, tilt=10, fh=(150, 250),
+    "GedanJakuYarare1": pose(SUNK, hip=(88, 300), lean=30, tilt=10, fh=(150, 250),
                              bh=(124, 240), ff=(134, ANKLE), bf=(40, ANKLE - 4), face="hurt"),
-    "GedanJakuYarare2": pose(CROUCH, hip=(90, 288), lean=22, fh=(160, 204), bh=(138, 190)),
-    "GedanChuuYarare1": pose(CROUCH, hip=(96, 280), lean=-20, tilt=-20, fh=(180, 176),
+    "GedanJakuYarare2": pose(SUNK, hip=(90, 288), lean=22, fh=(160, 204), bh=(138, 190)),
+    "GedanChuuYarare1": pose(SUNK, hip=(96, 280), lean=-20, tilt=-20, fh=(180, 176),
                              bh=(40, 216), ff=(164, 312), fa=-24, bf=(60, ANKLE - 4),
                              face="hurt", sway=-0.5),
-    "GedanChuuYarare2": pose(CROUCH, hip=(96, 294), lean=34, tilt=14, fh=(176, 236),
+    "GedanChuuYarare2": pose(SUNK, hip=(96, 294), lean=34, tilt=14, fh=(176, 236),
                              bh=(150, 250), ff=(160, ANKLE), bf=(46, ANKLE - 6), face="hurt"),
-    "GedanChuuYarare3": pose(CROUCH, hip=(92, 286), lean=20, fh=(162, 196), bh=(140, 184)),
+    "GedanChuuYarare3": pose(SUNK, hip=(92, 286), lean=20, fh=(162, 196), bh=(140, 184)),
     "GedanKyouYarare1": shifted(pose(STANCE, hip=(110, 236), lean=-50, tilt=-20, fh=(176, 130),
                              bh=(70, 104), ff=(210, 236), fk=-1, fa=-40, bf=(196, 272), bk=-1,
                              ba=-30, face="hurt", sway=-0.6), 16),
@@ -173,7 +181,7 @@ POSES = {
     "GedanKyouYarare3": pose(STANCE, hip=(160, FLOOR), lean=-90, tilt=-6, fh=(104, 300),
                              bh=(84, 340), ff=(244, ANKLE), fk=-1, fa=0, bf=(226, ANKLE), bk=-1,
                              ba=0, order=LYING_ORDER, face="hurt"),
-    "GedanKyouYarare4": pose(CROUCH, hip=(94, 292), lean=34, tilt=-8, fh=(160, 338), fopen=True,
+    "GedanKyouYarare4": pose(SUNK, hip=(94, 292), lean=34, tilt=-8, fh=(160, 338), fopen=True,
                              bh=(140, 336), bopen=True, ff=(148, ANKLE), bf=(46, ANKLE - 4)),
     # Knock-out: hit, falling backward, lying on the floor.
     "KO1": shifted(pose(STANCE, hip=(102, 218), lean=-30, tilt=-30, fh=(196, 100), bh=(48, 120),

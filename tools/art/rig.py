@@ -24,6 +24,7 @@ SKIN_SHADE = (194, 138, 102)
 HAIR = (58, 40, 36)
 HAIR_LIGHT = (96, 66, 52)
 BELT = (46, 36, 50)
+HEAD_FOLLOW = 0.4  # share of a breath's chest rise that the head follows
 BACK = 0.80  # far limbs are darker so the two sides separate
 LIGHT = (0.45, -0.89)  # light from the front and above
 
@@ -122,7 +123,9 @@ class Body:
         head_dir = up_dir(p["lean"] + p.get("tilt", 0.0))
         self.head_up = head_dir
         self.head_fwd = (-head_dir[1], head_dir[0])
-        self.head = add(self.neck, head_dir, NECK + HEAD_R - 2)
+        # The chest and shoulders carry a breath; the head rides on them only a little.
+        self.head = add(add(self.neck, head_dir, NECK + HEAD_R - 2), self.spine,
+                        -chest_up * (1.0 - HEAD_FOLLOW))
         self.fwd = perp(self.spine)  # toward the face, square to the spine
         below = add(self.neck, self.spine, -10)
         self.shoulder = {
