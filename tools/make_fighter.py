@@ -42,8 +42,9 @@ CROUCH = dict(
     bf=(88, 322), bk=-1, ba=62,
 )
 
-# The crouch sunk onto the back shin: the low attacks and the reels from hits to
-# the legs are drawn from it.
+# The crouch sunk onto the back shin: the low attacks at full stretch and the
+# reels from hits to the legs are drawn from it. Their wind-ups and returns sit
+# next to the crouch on screen, so they keep its back knee off the floor.
 SUNK = pose(CROUCH, bf=(34, ANKLE - 6), ba=-34)
 
 BREATH = 2.75  # half the rise of chest, shoulders and fists between the two idle pictures
@@ -105,17 +106,19 @@ POSES = {
                     order=KICK_ORDER),
     "Assult6": pose(STANCE, hip=(102, 224), lean=4, fh=(156, 132), bh=(126, 126),
                     ff=(148, ANKLE), bf=(56, ANKLE)),
-    # LowKick: from the crouch, the near foot snaps out along the floor.
-    "LowKick1": pose(SUNK, hip=(86, 282), lean=12, fh=(156, 186), bh=(134, 176),
-                     ff=(126, ANKLE - 10), fa=10, bf=(48, ANKLE - 4)),
+    # LowKick: from the crouch, the near foot snaps out along the floor. While the
+    # near foot is off the floor the ball of the back foot carries the body, so
+    # that foot sinks the last few pixels onto the ground line.
+    "LowKick1": pose(CROUCH, hip=(86, 282), lean=12, fh=(156, 186), bh=(134, 176),
+                     ff=(126, ANKLE - 10), fa=10, bf=(88, 326)),
     "LowKick2": pose(SUNK, hip=(110, 286), lean=-4, tilt=-4, fh=(160, 200), bh=(128, 182),
                      ff=(256, 332), fk=-1, fa=-6, bf=(62, ANKLE - 2), ba=-24,
                      order=KICK_ORDER, face="shout", sway=0.2),
-    "LowKick3": pose(SUNK, hip=(98, 284), lean=8, fh=(162, 192), bh=(138, 178),
-                     ff=(192, 334), fa=0, bf=(54, ANKLE - 4), order=KICK_ORDER),
+    "LowKick3": pose(CROUCH, hip=(98, 284), lean=8, fh=(162, 192), bh=(138, 178),
+                     ff=(192, 334), fa=0, bf=(88, 326), order=KICK_ORDER),
     # Sweep: hands to the floor, the far leg turns round and sweeps along it.
-    "Sweep1": pose(SUNK, hip=(92, 296), lean=34, tilt=-20, fh=(170, 246), bh=(146, 210),
-                   ff=(146, ANKLE), bf=(56, ANKLE - 4)),
+    "Sweep1": pose(CROUCH, hip=(92, 296), lean=34, tilt=-20, fh=(170, 246), bh=(146, 210),
+                   ff=(146, ANKLE)),
     "Sweep2": pose(SUNK, hip=(100, 300), lean=44, tilt=-30, fh=(174, 338), fopen=True,
                    bh=(152, 336), bopen=True, bf=(124, ANKLE), bk=-1, ba=0, ff=(44, 330), fk=1,
                    fa=180, order=SWEEP_ORDER, face="shout"),
@@ -128,8 +131,8 @@ POSES = {
     "Sweep5": pose(SUNK, hip=(106, 312), lean=-22, tilt=-4, fh=(146, 230), bh=(34, 338),
                    bopen=True, bf=(78, ANKLE), bk=1, ba=-20, ff=(238, 296), fk=-1, fa=-30,
                    order=SWEEP_ORDER, sway=0.4),
-    "Sweep6": pose(SUNK, hip=(96, 288), lean=22, fh=(162, 200), bh=(140, 186),
-                   ff=(146, ANKLE), bf=(54, ANKLE - 4)),
+    "Sweep6": pose(CROUCH, hip=(96, 288), lean=22, fh=(162, 200), bh=(140, 186),
+                   ff=(146, ANKLE)),
     # Guards.
     "ChuudanJakuGuard1": pose(STANCE, hip=(94, 224), lean=-2, tilt=-12, fh=(150, 96), fe=1,
                               bh=(146, 150), be=1, face="shout"),
