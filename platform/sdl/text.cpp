@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cstring>
+#include <new>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_kit.h"
@@ -222,7 +223,13 @@ KitHandle CreateFontToHandle(const char* face, int size, int, int fontType, int,
     TTF_SetFontStyle(plain, TTF_STYLE_ITALIC);
     if (outlined) TTF_SetFontStyle(outlined, TTF_STYLE_ITALIC);
   }
-  auto* object = new FontObject{plain, outlined, edge};
+  // Like every other load, running out of memory yields no handle, not an abort.
+  auto* object = new (std::nothrow) FontObject{plain, outlined, edge};
+  if (!object) {
+    if (outlined) TTF_CloseFont(outlined);
+    TTF_CloseFont(plain);
+    return kNoHandle;
+  }
   const KitHandle handle = AddHandle(HandleKind::Font, object);
   if (handle == kNoHandle) DestroyFontObject(object);
   return handle;
