@@ -35,7 +35,7 @@ void PaceFrame() {
   frameMark = GetMillis();
 }
 
-bool RunPass() {
+bool RunFrame() {
   RefreshInputSnapshot();
   if (KeyDownNowOrBefore(Dik::Escape)) return false;
   // The branch is chosen once: a pass that starts or ends a match is still
@@ -46,6 +46,11 @@ bool RunPass() {
     TitleFrame();
   FlipScreen();
   ++game.frameCounter;
+  return true;
+}
+
+bool RunPass() {
+  if (!RunFrame()) return false;
   PaceFrame();
   return ProcessMessages() != -1;
 }

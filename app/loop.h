@@ -4,6 +4,11 @@
 // Runs passes until Escape or the window closing ends the program.
 void MainLoop();
 
+// The pass without its pacing and message pump: input, Escape, a title or
+// match frame, present, count. False when Escape ends the program. Soaks and
+// robustness tests drive the game with it as fast as the machine allows.
+bool RunFrame();
+
 // One pass: input, Escape, a title or match frame, present, count, pace, pump.
 // False when the loop must end.
 bool RunPass();
