@@ -4,7 +4,7 @@ BUILD ?= build
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQD_WERROR=$(WERROR)
 
-.PHONY: run test bench assets build deps-build deps-test deps-assets clean
+.PHONY: run test bench soak assets build deps-build deps-test deps-assets clean
 
 run: deps-build
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -22,6 +22,12 @@ bench: deps-build
 	cd assets && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../$(BUILD)/bench/vqd_bench \
 	  --benchmark_out=../$(BUILD)/bench_results.json --benchmark_out_format=json
 	/usr/bin/python3 tools/perf_table.py $(BUILD)/bench_results.json
+
+# Just over 24 hours of play through the real game, split over the cores.
+soak: deps-build
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target soak_tests
+	bash tools/soak.sh $(BUILD)
 
 assets: deps-assets
 	/usr/bin/python3 tools/make_assets.py
