@@ -136,8 +136,12 @@ TEST_F(SoakTest, RandomPadPlayKeepsTheRulesAndMemoryFlat) {
   const auto frames = static_cast<int64_t>(FromEnvironment("VQD_SOAK_FRAMES", kDefaultFrames));
   const auto warmUpEnd = static_cast<int64_t>(static_cast<double>(frames) * kWarmUpShare);
   Rng rng{FromEnvironment("VQD_SOAK_SEED", 0xD1B54A32D192ED03ULL)};
-  static constexpr uint32_t kPressOdds[] = {400, 40, 6, 2};
-  uint32_t pressOdds = 40;
+  // How often a player presses each button in a match: passive matches run
+  // into time-ups, busy ones into knock-outs and trades. The title is left
+  // after a few dozen frames.
+  static constexpr uint32_t kPressOdds[] = {5000, 400, 40, 6, 2};
+  constexpr uint32_t kTitleOdds = 30;
+  uint32_t pressOdds = kTitleOdds;
   SoakSummary summary;
   size_t warmBytes = 0;
   int wasInMatch = 0;
@@ -157,10 +161,11 @@ TEST_F(SoakTest, RandomPadPlayKeepsTheRulesAndMemoryFlat) {
       if (game.inMatch == 0) {
         ASSERT_TRUE(m.phase == M::MatchOver && m.phaseFrame == 240) << "frame " << frame;
         ++summary.matches;
+        pressOdds = kTitleOdds;
       }
     } else {
       ++summary.titleFrames;
-      if (game.inMatch == 1) pressOdds = kPressOdds[rng.Next() % 4];
+      if (game.inMatch == 1) pressOdds = kPressOdds[rng.Next() % 5];
     }
     // Now and then, what was drawn: the black frame of the left health bar
     // in a match, the white background of the title.
