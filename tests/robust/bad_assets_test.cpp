@@ -249,4 +249,100 @@ std::string CaseName(const char* name) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadAssets, ::testing::ValuesIn(kAssetCases),
                          [](const auto& p) { return CaseName(p.param.name); });
+
+// What the music folder holds in a case. A file either links a good track or
+// is damaged from one.
+constexpr char kOgg[] = "sound/bgm/crimson_ring.ogg";
+const std::string kMp3 = std::string(VQD_SOURCE_DIR) + "/tests/fixtures/audio/tone.mp3";
+enum class Track : uint8_t { Good, Damaged };
+struct MusicFile {
+  std::string name;
+  Track track;
+  Damage damage;
+  std::string from;
+};
+MusicFile Good(std::string name, std::string from) {
+  return {std::move(name), Track::Good, Damage::Missing, std::move(from)};
+}
+MusicFile Bad(std::string name, Damage damage, std::string from) {
+  return {std::move(name), Track::Damaged, damage, std::move(from)};
+}
+
+struct MusicCase {
+  const char* name;
+  bool folderMissing;
+  std::vector<MusicFile> files;
+  int copies;  // further good tracks named track0000.ogg on
+  int32_t bgmCount;
+  int loaded;
+};
+
+void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.name; }
+
+// "sound/bgm/" plus the name must fit in 259 characters.
+std::string NameOfLength(size_t n) { return std::string(n - 4, 'm') + ".ogg"; }
+
+const MusicCase kMusicCases[] = {
+    {"no music folder", true, {}, 0, 0, 0},
+    {"music zero bytes", false, {Bad("a.ogg", Damage::ZeroByte, kOgg)}, 0, 1, 0},
+    {"music truncated", false, {Bad("a.ogg", Damage::Truncated, kOgg)}, 0, 1, 1},
+    {"music garbage mp3", false, {Bad("a.mp3", Damage::Garbage, kMp3)}, 0, 1, 0},
+    {"music garbage ogg", false, {Bad("a.ogg", Damage::Garbage, kOgg)}, 0, 1, 0},
+    {"music folder named like a track", false,
+     {Bad("dir.ogg", Damage::Directory, kOgg), Good("b.ogg", kOgg)}, 0, 1, 1},
+    {"music pipe", false, {Bad("pipe.ogg", Damage::Fifo, kOgg), Good("b.ogg", kOgg)}, 0, 1, 1},
+    {"music unreadable", false,
+     {Bad("a.ogg", Damage::Unreadable, kOgg), Good("b.mp3", kMp3)}, 0, 2, 1},
+    {"music names with spaces and non-ASCII", false,
+     {Good("Kampf der \u00c4ra \u266a 1.ogg", kOgg),
+      Good("t\u00f6n\u00eb mit Leerzeichen.MP3", kMp3)}, 0, 2, 2},
+    {"music names at and over the path limit", false,
+     {Good(NameOfLength(249), kOgg), Good(NameOfLength(250), kOgg),
+      Good(NameOfLength(255), kOgg)}, 0, 1, 1},
+    {"60 music files", false, {}, 60, 50, 50},
+    {"1000 music files", false, {}, 1000, 50, 50},
+};
+
+void RunMusicCase(const MusicCase& c) {
+  GameFolder folder;
+  folder.Remove("sound/bgm");
+  if (!c.folderMissing) fs::create_directory("sound/bgm");
+  std::string unreadable;
+  for (const MusicFile& f : c.files) {
+    const std::string path = "sound/bgm/" + f.name;
+    if (f.track == Track::Good) folder.LinkAs(f.from, path);
+    if (f.track == Track::Damaged) folder.Apply(f.damage, path, f.from);
+    if (f.track == Track::Damaged && f.damage == Damage::Unreadable) unreadable = path;
+  }
+  char name[32];
+  for (int i = 0; i < c.copies; ++i) {
+    std::snprintf(name, sizeof name, "sound/bgm/track%04d.ogg", i);
+    folder.LinkAs(kOgg, name);
+  }
+  auto check = [&](const std::string& where) {
+    ExpectHandles(Loss{Table::Sprites, -1, false}, where);
+    EXPECT_EQ(bgmList.bgmCount, c.bgmCount) << where;
+    int loaded = 0;
+    for (int i = 0; i < kMaxBgm; ++i) loaded += bgmList.entries[i] >= 0;
+    EXPECT_EQ(loaded, c.loaded) << where;
+  };
+  auto play = [&] {
+    const Outcome o = PlayThrough(check, c.name, true);
+    EXPECT_FALSE(o.fontBoxShown || o.removeBoxShown) << c.name;
+    std::printf("[ robust ] %-40s start-up %.3f s\n", c.name, o.startUpSeconds);
+  };
+  if (unreadable.empty())
+    play();
+  else
+    AsUnprivilegedUser((folder.root() / unreadable).string(), play);
+}
+
+class BadMusic : public ::testing::TestWithParam<MusicCase> {};
+
+TEST_P(BadMusic, OnlyTheDamagedTracksGoMissingAndAtMostFiftyAreTaken) {
+  RunMusicCase(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadMusic, ::testing::ValuesIn(kMusicCases),
+                         [](const auto& p) { return CaseName(p.param.name); });
 }  // namespace
