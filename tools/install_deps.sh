@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build make pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libsdl2-ttf-dev libgtest-dev libbenchmark-dev)
+  libsdl2-ttf-dev libgtest-dev libbenchmark-dev zlib1g-dev)
 test_pkgs=("${build_pkgs[@]}" xvfb xdotool x11-utils imagemagick)
 asset_pkgs=(python3 python3-pil python3-numpy python3-fonttools sox libsox-fmt-all espeak-ng
   vorbis-tools lame)

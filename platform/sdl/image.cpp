@@ -105,8 +105,40 @@ SDL_Texture* TextureOf(SDL_Surface* argb, const SDL_Rect& rect) {
   return texture;
 }
 
+// The game's pictures are PNG files of at most 640 pixels a side. A PNG of a
+// few kilobytes can declare a picture of gigabytes, which decoding would have
+// to hold several times over; its size is read from the header first.
+constexpr uint32_t kMaxImageSide = 4096;
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+}
+
+bool IsPngOfBoundedSize(SDL_RWops* file) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  uint8_t head[24];
+  const Sint64 start = SDL_RWtell(file);
+  const bool read = SDL_RWread(file, head, 1, sizeof head) == sizeof head;
+  SDL_RWseek(file, start, RW_SEEK_SET);
+  if (!read || SDL_memcmp(head, kSignature, sizeof kSignature) != 0 ||
+      SDL_memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  const uint32_t w = BigEndian32(head + 16);
+  const uint32_t h = BigEndian32(head + 20);
+  return w <= kMaxImageSide && h <= kMaxImageSide;
+}
+
+SDL_Surface* DecodePng(const char* path) {
+  SDL_RWops* file = OpenGameFile(path);
+  if (!file) return nullptr;
+  SDL_Surface* loaded = IsPngOfBoundedSize(file) ? IMG_LoadPNG_RW(file) : nullptr;
+  SDL_RWclose(file);
+  return loaded;
+}
+
 Image* ImageFromFile(const char* path) {
-  SDL_Surface* loaded = IMG_Load(path);
+  SDL_Surface* loaded = DecodePng(path);
   if (!loaded) return nullptr;
   bool swapRedBlue = false;
   SDL_Surface* argb = ArgbOf(loaded, &swapRedBlue);

@@ -49,6 +49,10 @@ void StopSound();
 void StartInput();
 void StopInput();
 
+// Opens a regular file for reading without ever blocking; nullptr for a
+// missing or unreadable file, a folder, a pipe or a device.
+SDL_RWops* OpenGameFile(const char* path);
+
 // Converts a kit colour through the current draw brightness.
 SDL_Color BrightenedColour(Colour colour);
 

@@ -86,13 +86,25 @@ void ReleaseObject(SoundObject& s) {
   s = SoundObject{};
 }
 
+// The decoder to try first, by the name's extension, as the mixer's own
+// file loader does; other names are recognised by their contents.
+Mix_MusicType MusicTypeOf(const char* path) {
+  const char* dot = SDL_strrchr(path, '.');
+  if (dot && SDL_strcasecmp(dot, ".mp3") == 0) return MUS_MP3;
+  if (dot && SDL_strcasecmp(dot, ".ogg") == 0) return MUS_OGG;
+  return MUS_NONE;
+}
+
 bool LoadInto(SoundObject& s, const char* path) {
+  SDL_RWops* file = OpenGameFile(path);
+  if (!file) return false;
+  // Both loaders close the file when they fail; a streamed sound keeps it.
   if (sound.loadMode == LoadMode::Streamed) {
     s.streamed = true;
-    s.music = Mix_LoadMUS(path);
+    s.music = Mix_LoadMUSType_RW(file, MusicTypeOf(path), SDL_TRUE);
     return s.music != nullptr;
   }
-  s.chunk = Mix_LoadWAV(path);
+  s.chunk = Mix_LoadWAV_RW(file, 1);
   if (!s.chunk) return false;
   s.block = TakeChannelBlock();
   return s.block >= 0;

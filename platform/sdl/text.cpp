@@ -62,12 +62,18 @@ const char* RegisteredPathOfFamily(const char* face) {
 
 const char* SubstitutePath() {
   for (const char* path : kSubstituteFonts) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    SDL_RWops* file = OpenGameFile(path);
     if (!file) continue;
     SDL_RWclose(file);
     return path;
   }
   return nullptr;
+}
+
+// The font closes the file when it is closed, or at once when it fails to open.
+TTF_Font* OpenFont(const char* path, int size) {
+  SDL_RWops* file = OpenGameFile(path);
+  return file ? TTF_OpenFontRW(file, 1, size) : nullptr;
 }
 
 SDL_Color ToSdlColour(Colour c) {
@@ -177,7 +183,7 @@ void DestroyFontObject(void* object) {
 int RegisterFontFile(const char* path) {
   if (!path || TTF_WasInit() <= 0 || std::strlen(path) >= kPathLength) return 0;
   if (FindRegistered(path)) return 1;
-  TTF_Font* font = TTF_OpenFont(path, 12);
+  TTF_Font* font = OpenFont(path, 12);
   if (!font) return 0;
   const char* family = TTF_FontFaceFamilyName(font);
   RegisteredFont* slot = nullptr;
@@ -211,8 +217,8 @@ KitHandle CreateFontToHandle(const char* face, int size, int, int fontType, int,
   // Bit 0 of the font type asks for an outline; a width above 1 implies one.
   const bool outline = (fontType & 1) != 0 || edgeSize > 1;
   const int edge = outline ? (edgeSize > 0 ? edgeSize : 1) : 0;
-  TTF_Font* plain = TTF_OpenFont(path, size);
-  TTF_Font* outlined = edge > 0 ? TTF_OpenFont(path, size) : nullptr;
+  TTF_Font* plain = OpenFont(path, size);
+  TTF_Font* outlined = edge > 0 ? OpenFont(path, size) : nullptr;
   if (!plain || (edge > 0 && !outlined)) {
     if (plain) TTF_CloseFont(plain);
     if (outlined) TTF_CloseFont(outlined);
