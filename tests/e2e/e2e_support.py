@@ -330,10 +330,14 @@ class Session:
             self.fail(message)
 
 
-def save_png(screen, path):
+def to_image(screen):
     from PIL import Image
     rgb = np.stack([(screen >> 16) & 255, (screen >> 8) & 255, screen & 255], axis=-1)
-    Image.fromarray(rgb.astype(np.uint8), "RGB").save(path)
+    return Image.fromarray(rgb.astype(np.uint8), "RGB")
+
+
+def save_png(screen, path):
+    to_image(screen).save(path)
 
 
 def run(name, steps):
