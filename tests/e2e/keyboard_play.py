@@ -9,7 +9,8 @@
   once the red trail is gone Black's green bar is 200 pixels (x 380..579) and
   White's still 250;
 - R returns to the title screen; Escape ends the program with exit code 0;
-- started again, closing its window during a match ends it with exit code 0.
+- started again, closing its window ends it with exit code 0, both on the
+  title screen and during a match.
     keyboard_play.py <program> <asset folder>"""
 import sys
 import time
@@ -77,14 +78,17 @@ def steps(s):
     s.check(code == 0, "Escape: exit code %s" % code)
     print("Escape: exit code 0")
 
-    s.start_game([program], assets)
-    s.wait_for("the title words", e2e.title_words_shown, timeout=20)
-    s.display.press("a")
-    s.wait_for("full health bars after a punch", full_bars, timeout=5)
-    s.display.close_window(s.display.find_window())
-    code = s.wait_exit()
-    s.check(code == 0, "closing the window: exit code %s" % code)
-    print("window closed during a match: exit code 0")
+    # Closing the window ends the program from either screen.
+    for where, start_match in (("on the title screen", False), ("during a match", True)):
+        s.start_game([program], assets)
+        s.wait_for("the title words", e2e.title_words_shown, timeout=20)
+        if start_match:
+            s.display.press("a")
+            s.wait_for("full health bars after a punch", full_bars, timeout=5)
+        s.display.close_window(s.display.find_window())
+        code = s.wait_exit()
+        s.check(code == 0, "closing the window %s: exit code %s" % (where, code))
+        print("window closed %s: exit code 0" % where)
 
 
 if __name__ == "__main__":

@@ -27,9 +27,8 @@ Fn Real(const char* name) {
 
 void AttachPad() {
   if (pad) return;
-  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                               SDL_CONTROLLER_AXIS_MAX,
-                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  const int device = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
   if (device < 0) {
     std::fprintf(stderr, "virtual pad: %s\n", SDL_GetError());
     return;
