@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, and nothing when all are present.
-#   tools/install_deps.sh build|test|assets
+#   tools/install_deps.sh build|test|assets|media
 set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build make pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libsdl2-ttf-dev libgtest-dev libbenchmark-dev zlib1g-dev)
-test_pkgs=("${build_pkgs[@]}" xvfb xdotool x11-utils imagemagick)
+# The end-to-end tests read the screen with NumPy, check the icon with Pillow
+# and the desktop entry with desktop-file-validate.
+test_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy python3-pil
+  desktop-file-utils)
+media_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy python3-pil)
 asset_pkgs=(python3 python3-pil python3-numpy python3-fonttools sox libsox-fmt-all espeak-ng
   vorbis-tools lame)
 
@@ -13,7 +17,8 @@ case "${1:-build}" in
   build) wanted=("${build_pkgs[@]}") ;;
   test) wanted=("${test_pkgs[@]}") ;;
   assets) wanted=("${asset_pkgs[@]}") ;;
-  *) echo "usage: $0 build|test|assets" >&2; exit 2 ;;
+  media) wanted=("${media_pkgs[@]}") ;;
+  *) echo "usage: $0 build|test|assets|media" >&2; exit 2 ;;
 esac
 
 missing=()
