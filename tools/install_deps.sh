@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, and nothing when all are present.
-#   tools/install_deps.sh build|test|assets
+#   tools/install_deps.sh build|test|assets|fuzz
 set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build make pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
@@ -8,12 +8,15 @@ build_pkgs=(g++ cmake ninja-build make pkg-config python3 libsdl2-dev libsdl2-im
 test_pkgs=("${build_pkgs[@]}" xvfb xdotool x11-utils imagemagick)
 asset_pkgs=(python3 python3-pil python3-numpy python3-fonttools sox libsox-fmt-all espeak-ng
   vorbis-tools lame)
+# libFuzzer ships in clang's runtime package; the seed script draws tiny images with PIL.
+fuzz_pkgs=("${build_pkgs[@]}" clang-14 libclang-rt-14-dev python3-pil)
 
 case "${1:-build}" in
   build) wanted=("${build_pkgs[@]}") ;;
   test) wanted=("${test_pkgs[@]}") ;;
   assets) wanted=("${asset_pkgs[@]}") ;;
-  *) echo "usage: $0 build|test|assets" >&2; exit 2 ;;
+  fuzz) wanted=("${fuzz_pkgs[@]}") ;;
+  *) echo "usage: $0 build|test|assets|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()
