@@ -34,7 +34,7 @@ for target in bgm_scan media; do
     status=1
   fi
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-  echo "$target: $execs executions in $seconds s, $result"
+  echo "$target: $execs executions (time limit $seconds s), $result"
   rm -rf "${TMPDIR:?}"/vqd_fuzz_*
 done
 exit $status
