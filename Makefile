@@ -8,8 +8,24 @@ PREFIX ?= /usr/local
 SUDO ?= $(shell d="$(PREFIX)"; while [ ! -e "$$d" ]; do d=$$(dirname "$$d"); done; \
   [ -w "$$d" ] || echo sudo)
 
-.PHONY: run test bench soak assets media install uninstall build deps-build deps-test \
-  deps-assets deps-media clean
+.PHONY: run test test-sanitize fuzz bench soak assets media install uninstall build \
+  deps-build deps-test deps-assets deps-media deps-fuzz clean
+
+# The same suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+SAN_BUILD ?= build-asan
+SAN_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE= -DVQD_WERROR=$(WERROR) -DVQD_SANITIZE=ON -DVQD_BUILD_BENCH=OFF
+# Any report fails the run; leaks are checked at every exit, test discovery included.
+# SDL draws without OpenGL here: Mesa's GL driver leaks two blocks at exit that
+# LeakSanitizer cannot attribute, as the driver is unloaded before the check.
+SAN_ENV = SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_init_order=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
+
+# libFuzzer targets, each run for FUZZ_SECONDS; found crashes land in $(FUZZ_BUILD)/artifacts.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_COMPILER=clang++-14 -DVQD_FUZZ=ON \
+  -DVQD_BUILD_TESTS=OFF -DVQD_BUILD_BENCH=OFF -DVQD_WERROR=$(WERROR)
 
 run: deps-build
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -20,6 +36,17 @@ test: deps-test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j 2
+	@$(MAKE) --no-print-directory test-sanitize
+
+test-sanitize: deps-test
+	cmake -S . -B $(SAN_BUILD) $(SAN_FLAGS)
+	$(SAN_ENV) cmake --build $(SAN_BUILD)
+	$(SAN_ENV) ctest --test-dir $(SAN_BUILD) --output-on-failure -j 2
+
+fuzz: deps-fuzz
+	cmake -S . -B $(FUZZ_BUILD) $(FUZZ_FLAGS)
+	cmake --build $(FUZZ_BUILD)
+	bash fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: deps-build
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -67,6 +94,8 @@ deps-assets:
 	@bash tools/install_deps.sh assets
 deps-media:
 	@bash tools/install_deps.sh media
+deps-fuzz:
+	@bash tools/install_deps.sh fuzz
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

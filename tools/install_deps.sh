@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, and nothing when all are present.
-#   tools/install_deps.sh build|test|assets|media
+#   tools/install_deps.sh build|test|assets|media|fuzz
 set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build make pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
@@ -12,13 +12,16 @@ test_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy python3-pil
 media_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy python3-pil)
 asset_pkgs=(python3 python3-pil python3-numpy python3-fonttools sox libsox-fmt-all espeak-ng
   vorbis-tools lame)
+# libFuzzer ships in clang's runtime package; the seed script draws tiny images with PIL.
+fuzz_pkgs=("${build_pkgs[@]}" clang-14 libclang-rt-14-dev python3-pil)
 
 case "${1:-build}" in
   build) wanted=("${build_pkgs[@]}") ;;
   test) wanted=("${test_pkgs[@]}") ;;
   assets) wanted=("${asset_pkgs[@]}") ;;
   media) wanted=("${media_pkgs[@]}") ;;
-  *) echo "usage: $0 build|test|assets|media" >&2; exit 2 ;;
+  fuzz) wanted=("${fuzz_pkgs[@]}") ;;
+  *) echo "usage: $0 build|test|assets|media|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()

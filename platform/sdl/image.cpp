@@ -2,6 +2,7 @@
 // brightness and mirroring.
 #include <SDL_image.h>
 
+#include <cstddef>
 #include <new>
 
 #include "platform/platform.h"
@@ -23,8 +24,10 @@ struct Image {
 
 uint8_t ClampByte(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+// In pointer-sized arithmetic: y times the pitch can pass 2^31 bytes.
 uint32_t* Row(SDL_Surface* surface, int y) {
-  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+  const ptrdiff_t offset = static_cast<ptrdiff_t>(y) * surface->pitch;
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + offset);
 }
 
 // Brings a decoded row to ARGB (swapping red and blue for RGBA bytes) and
