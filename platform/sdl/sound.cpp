@@ -95,9 +95,40 @@ Mix_MusicType MusicTypeOf(const char* path) {
   return MUS_NONE;
 }
 
+// A WAV file states the length of each of its chunks, and the decoder sets
+// that much memory aside before reading: a file of a hundred bytes can ask for
+// gigabytes. No sound the game plays has a chunk anywhere near this.
+constexpr uint32_t kMaxWavChunkBytes = 64u << 20;
+
+// False for a WAV file with a chunk longer than the bound; other files pass.
+bool HasBoundedWavChunks(SDL_RWops* file) {
+  const Sint64 start = SDL_RWtell(file);
+  uint8_t head[12];
+  bool bounded = true;
+  if (SDL_RWread(file, head, 1, sizeof head) == sizeof head && SDL_memcmp(head, "RIFF", 4) == 0 &&
+      SDL_memcmp(head + 8, "WAVE", 4) == 0) {
+    uint8_t chunk[8];
+    while (bounded && SDL_RWread(file, chunk, 1, sizeof chunk) == sizeof chunk) {
+      const uint32_t length = static_cast<uint32_t>(chunk[4]) | static_cast<uint32_t>(chunk[5]) << 8 |
+                              static_cast<uint32_t>(chunk[6]) << 16 |
+                              static_cast<uint32_t>(chunk[7]) << 24;
+      bounded = length <= kMaxWavChunkBytes;
+      // Chunks are padded to an even length.
+      const Sint64 skip = static_cast<Sint64>(length) + (length & 1U);
+      if (bounded && SDL_RWseek(file, skip, RW_SEEK_CUR) < 0) break;
+    }
+  }
+  SDL_RWseek(file, start, RW_SEEK_SET);
+  return bounded;
+}
+
 bool LoadInto(SoundObject& s, const char* path) {
   SDL_RWops* file = OpenGameFile(path);
   if (!file) return false;
+  if (!HasBoundedWavChunks(file)) {
+    SDL_RWclose(file);
+    return false;
+  }
   // Both loaders close the file when they fail; a streamed sound keeps it.
   if (sound.loadMode == LoadMode::Streamed) {
     s.streamed = true;

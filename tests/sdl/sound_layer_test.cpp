@@ -2,7 +2,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -165,6 +168,63 @@ TEST_F(SoundLayer, LoadsEveryFormatAndRefusesMissingOrBrokenFiles) {
     if (h != -1) {
       EXPECT_EQ(PlaySoundHandle(h, 1, 1), 0);
     }
+    DeleteImage(h, 0);
+  }
+}
+
+// The largest single block SDL was asked for while a tracker is installed.
+size_t largestRequest = 0;
+SDL_malloc_func realMalloc;
+SDL_calloc_func realCalloc;
+SDL_realloc_func realRealloc;
+SDL_free_func realFree;
+void* TrackedMalloc(size_t n) {
+  largestRequest = std::max(largestRequest, n);
+  return realMalloc(n);
+}
+void* TrackedCalloc(size_t count, size_t n) {
+  largestRequest = std::max(largestRequest, count * n);
+  return realCalloc(count, n);
+}
+void* TrackedRealloc(void* p, size_t n) {
+  largestRequest = std::max(largestRequest, n);
+  return realRealloc(p, n);
+}
+
+// Writes a WAV whose header is sound but whose data chunk claims `claimed`
+// bytes, followed by only `present` bytes of samples.
+void WriteWavClaiming(const char* path, uint32_t claimed, uint32_t present) {
+  std::string wav = std::string("RIFF") + std::string(4, '\0') + "WAVEfmt ";
+  const uint8_t fmt[] = {16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0};
+  wav.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
+  wav += "data";
+  for (int i = 0; i < 4; ++i) wav += static_cast<char>(claimed >> (8 * i) & 0xFFU);
+  wav.append(present, '\x10');
+  const auto riff = static_cast<uint32_t>(wav.size() - 8);
+  for (int i = 0; i < 4; ++i) wav[static_cast<size_t>(4 + i)] = static_cast<char>(riff >> (8 * i) & 0xFFU);
+  WriteText(path, wav);
+}
+
+// A hundred-byte file must not make the decoder reserve gigabytes: what a WAV
+// chunk claims is checked before decoding. A short file that claims a sane
+// length still loads what is there.
+TEST_F(SoundLayer, AWavClaimingAGiantChunkIsRefusedWithoutAskingForTheMemory) {
+  WriteWavClaiming("giant.wav", 0x7E00FFFFU, 64);
+  WriteWavClaiming("short.wav", 176400, 4000);
+  struct Case {
+    const char* path;
+    bool loads;
+  };
+  const Case cases[] = {{"giant.wav", false}, {"short.wav", true}};
+  SDL_GetMemoryFunctions(&realMalloc, &realCalloc, &realRealloc, &realFree);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    largestRequest = 0;
+    ASSERT_EQ(SDL_SetMemoryFunctions(TrackedMalloc, TrackedCalloc, TrackedRealloc, realFree), 0);
+    const KitHandle h = LoadSoundFile(c.path, 3, -1);
+    SDL_SetMemoryFunctions(realMalloc, realCalloc, realRealloc, realFree);
+    EXPECT_EQ(h != -1, c.loads);
+    EXPECT_LT(largestRequest, size_t{64} << 20);
     DeleteImage(h, 0);
   }
 }
