@@ -129,13 +129,17 @@ bool LoadInto(SoundObject& s, const char* path) {
     SDL_RWclose(file);
     return false;
   }
-  // Both loaders close the file when they fail; a streamed sound keeps it.
+  // A streamed sound keeps its file and closes it when freed, or at once when
+  // it fails to open.
   if (sound.loadMode == LoadMode::Streamed) {
     s.streamed = true;
     s.music = Mix_LoadMUSType_RW(file, MusicTypeOf(path), SDL_TRUE);
     return s.music != nullptr;
   }
-  s.chunk = Mix_LoadWAV_RW(file, 1);
+  // Decoded into memory: the file is closed here whatever happens, as the
+  // mixer leaves it open when it does not recognise the format at all.
+  s.chunk = Mix_LoadWAV_RW(file, 0);
+  SDL_RWclose(file);
   if (!s.chunk) return false;
   s.block = TakeChannelBlock();
   return s.block >= 0;
