@@ -100,13 +100,23 @@ Mix_MusicType MusicTypeOf(const char* path) {
 // gigabytes. No sound the game plays has a chunk anywhere near this.
 constexpr uint32_t kMaxWavChunkBytes = 64u << 20;
 
+// Where a WAV file's chunks start: after "RIFF", its length and "WAVE", or
+// right after "WAVE" for a file without its RIFF header, which the decoder
+// takes too. 0 for anything else.
+Sint64 FirstWavChunk(SDL_RWops* file) {
+  uint8_t head[12];
+  if (SDL_RWread(file, head, 1, sizeof head) != sizeof head) return 0;
+  if (SDL_memcmp(head, "RIFF", 4) == 0 && SDL_memcmp(head + 8, "WAVE", 4) == 0) return 12;
+  if (SDL_memcmp(head, "WAVE", 4) == 0) return 4;
+  return 0;
+}
+
 // False for a WAV file with a chunk longer than the bound; other files pass.
 bool HasBoundedWavChunks(SDL_RWops* file) {
   const Sint64 start = SDL_RWtell(file);
-  uint8_t head[12];
+  const Sint64 first = FirstWavChunk(file);
   bool bounded = true;
-  if (SDL_RWread(file, head, 1, sizeof head) == sizeof head && SDL_memcmp(head, "RIFF", 4) == 0 &&
-      SDL_memcmp(head + 8, "WAVE", 4) == 0) {
+  if (first > 0 && SDL_RWseek(file, start + first, RW_SEEK_SET) >= 0) {
     uint8_t chunk[8];
     while (bounded && SDL_RWread(file, chunk, 1, sizeof chunk) == sizeof chunk) {
       const uint32_t length = static_cast<uint32_t>(chunk[4]) | static_cast<uint32_t>(chunk[5]) << 8 |

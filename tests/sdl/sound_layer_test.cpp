@@ -192,17 +192,19 @@ void* TrackedRealloc(void* p, size_t n) {
 }
 
 // Writes a WAV whose header is sound but whose data chunk claims `claimed`
-// bytes, followed by only `present` bytes of samples.
-void WriteWavClaiming(const char* path, uint32_t claimed, uint32_t present) {
+// bytes, followed by only `present` bytes of samples; with or without the
+// RIFF header, which the decoder does without.
+void WriteWavClaiming(const char* path, uint32_t claimed, uint32_t present, bool riff = true) {
   std::string wav = std::string("RIFF") + std::string(4, '\0') + "WAVEfmt ";
   const uint8_t fmt[] = {16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0};
   wav.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
   wav += "data";
   for (int i = 0; i < 4; ++i) wav += static_cast<char>(claimed >> (8 * i) & 0xFFU);
   wav.append(present, '\x10');
-  const auto riff = static_cast<uint32_t>(wav.size() - 8);
-  for (int i = 0; i < 4; ++i) wav[static_cast<size_t>(4 + i)] = static_cast<char>(riff >> (8 * i) & 0xFFU);
-  WriteText(path, wav);
+  const auto riffLength = static_cast<uint32_t>(wav.size() - 8);
+  for (int i = 0; i < 4; ++i)
+    wav[static_cast<size_t>(4 + i)] = static_cast<char>(riffLength >> (8 * i) & 0xFFU);
+  WriteText(path, riff ? wav : wav.substr(8));
 }
 
 // A hundred-byte file must not make the decoder reserve gigabytes: what a WAV
@@ -210,12 +212,13 @@ void WriteWavClaiming(const char* path, uint32_t claimed, uint32_t present) {
 // length still loads what is there.
 TEST_F(SoundLayer, AWavClaimingAGiantChunkIsRefusedWithoutAskingForTheMemory) {
   WriteWavClaiming("giant.wav", 0x7E00FFFFU, 64);
+  WriteWavClaiming("giant_bare.wav", 0xFFFFFFFFU, 64, false);
   WriteWavClaiming("short.wav", 176400, 4000);
   struct Case {
     const char* path;
     bool loads;
   };
-  const Case cases[] = {{"giant.wav", false}, {"short.wav", true}};
+  const Case cases[] = {{"giant.wav", false}, {"giant_bare.wav", false}, {"short.wav", true}};
   SDL_GetMemoryFunctions(&realMalloc, &realCalloc, &realRealloc, &realFree);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
