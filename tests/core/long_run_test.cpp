@@ -5,6 +5,7 @@
 
 #include "match/match.h"
 #include "rules_fixture.h"
+#include "tests/support/input_rng.h"
 #include "tests/support/rules_invariants.h"
 
 namespace {
@@ -14,17 +15,7 @@ using rules_invariants::MatchIsSound;
 using A = FighterAction;
 using M = MatchPhase;
 
-// The test's own input source, so the game's generator sees only its own draws.
-struct InputRng {
-  uint64_t state;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 32);
-  }
-  bool OneIn(uint32_t n) { return n != 0 && Next() % n == 0; }
-};
+using test_support::InputRng;
 
 struct PlayerKeys {
   int crouch;

@@ -12,6 +12,7 @@
 #include "app/loop.h"
 #include "common/random.h"
 #include "platform/platform.h"
+#include "tests/support/rules_invariants.h"
 
 namespace robust {
 namespace {
@@ -54,27 +55,6 @@ void WriteDeclaredPng(const fs::path& path, uint32_t side) {
   std::vector<char> png = PngHeader(side, side, 6);
   PutChunk(png, "IEND", {});
   WriteAll(path, png);
-}
-
-bool AllowedStep(MatchPhase from, MatchPhase to) {
-  using M = MatchPhase;
-  if (from == to) return true;
-  switch (from) {
-    case M::RoundIntro: return to == M::Combat;
-    case M::Combat: return to == M::KnockOut || to == M::DoubleKnockOut || to == M::TimeUp;
-    case M::KnockOut:
-    case M::DoubleKnockOut:
-    case M::TimeUp: return to == M::RoundIntro || to == M::MatchOver;
-    case M::MatchOver: return false;
-  }
-  return false;
-}
-
-void ExpectSoundFighter(const Fighter& f, const std::string& where) {
-  EXPECT_TRUE(f.hp >= 0 && f.hp <= kFullHealth) << where << " hp " << f.hp;
-  EXPECT_EQ(f.hp == 0, f.action == FighterAction::KO) << where << " player " << int{f.playerId};
-  // The red trail falls 7 a frame, so it may end up to 6 below the health.
-  EXPECT_TRUE(f.hpTrail >= f.hp - 6 && f.hpTrail <= kFullHealth) << where << " trail " << f.hpTrail;
 }
 
 std::vector<uint32_t>& Screen() {
@@ -283,18 +263,10 @@ void ExpectSoundStep(const GameState& before, const GameState& after, const std:
     return;
   }
   if (before.inMatch == 0) return;
-  EXPECT_TRUE(AllowedStep(b.phase, m.phase)) << where;
-  if (b.phase == m.phase) {
-    EXPECT_EQ(m.phaseFrame, b.phaseFrame + 1) << where;
-  }
-  EXPECT_EQ(m.stage, b.stage) << where;
+  EXPECT_TRUE(rules_invariants::MatchIsSound(b, m)) << where;
   EXPECT_TRUE(m.stage >= 0 && m.stage < 8) << where;
-  EXPECT_TRUE(m.scroll >= 0.0 && m.scroll <= 640.0) << where << " scroll " << m.scroll;
-  EXPECT_TRUE(m.round >= 1 && m.round <= 9) << where;
-  EXPECT_TRUE(m.whiteWins <= 5 && m.blackWins <= 5) << where;
-  EXPECT_TRUE(m.timeLeft >= 0 && m.timeLeft <= kRoundFrames) << where;
-  ExpectSoundFighter(after.white, where);
-  ExpectSoundFighter(after.black, where);
+  EXPECT_TRUE(rules_invariants::FighterIsSound(after.white, m.phase)) << where;
+  EXPECT_TRUE(rules_invariants::FighterIsSound(after.black, m.phase)) << where;
 }
 
 int CountColour(Colour colour, int x0, int y0, int x1, int y1) {

@@ -18,6 +18,7 @@
 #include "common/game_state.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_kit.h"
+#include "tests/support/input_rng.h"
 #include "tests/support/rules_invariants.h"
 
 namespace {
@@ -49,16 +50,7 @@ size_t ResidentBytes() {
                    : 0;
 }
 
-struct Rng {
-  uint64_t state;
-  uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 32);
-  }
-  bool OneIn(uint32_t n) { return n != 0 && Next() % n == 0; }
-};
+using Rng = test_support::InputRng;
 
 // A random player: holds the stick somewhere for a while (down at the rim
 // crouches), taps the punch and kick buttons at this match's rate.
