@@ -48,8 +48,13 @@ def fight_begun(s):
 def steps(s):
     program, assets, library = sys.argv[1], sys.argv[2], os.path.abspath(sys.argv[3])
     pad = Pad(os.path.join(s.work, "pad_commands"))
-    s.start_game([program], assets,
-                 {"LD_PRELOAD": library, "VQD_PAD_COMMANDS": pad.path})
+    env = {"LD_PRELOAD": library, "VQD_PAD_COMMANDS": pad.path}
+    # In the sanitized build the preloaded library comes before the sanitizer's
+    # runtime in the load order, which its start-up check would refuse; the
+    # library defines no allocation function, so the order does no harm.
+    if "ASAN_OPTIONS" in os.environ:
+        env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":verify_asan_link_order=0"
+    s.start_game([program], assets, env)
     s.wait_for("the title words", e2e.title_words_shown, timeout=20)
 
     pad.press(BUTTON_B)

@@ -189,6 +189,12 @@ TEST_F(SoakTest, RandomPadPlayKeepsTheRulesAndMemoryFlat) {
   EXPECT_GT(summary.matches, 0);
   EXPECT_GT(summary.phasesEntered[static_cast<size_t>(M::KnockOut)], 0);
   ASSERT_GT(warmBytes, 0u);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer holds freed memory back in its quarantine, so resident
+  // memory says nothing about leaks there; LeakSanitizer checks them at exit.
+  std::printf("soak: memory growth not judged under AddressSanitizer\n");
+#else
   EXPECT_LE(endBytes, warmBytes + kAllowedGrowthBytes);
+#endif
 }
 }  // namespace
