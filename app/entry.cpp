@@ -3,13 +3,18 @@
 #include "app/game.h"
 #include "platform/platform.h"
 
-int RunEntryPoint() {
+int StartKit() {
   SetLogFileOutput(0);
   SetScreenMode(640, 480, 32, 60);
   SetWindowTitle("VornakQuelmirDumro");
   if (KitInit() == -1) return -1;
   SetRunInBackground(1);
   SelectDrawTarget(-2);
+  return 0;
+}
+
+int RunEntryPoint() {
+  if (StartKit() == -1) return -1;
   RunGame();
   KitEnd();
   return 0;

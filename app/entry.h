@@ -1,5 +1,10 @@
 #pragma once
 
+// Configures and starts the platform as the program does: no log, 640x480,
+// the caption, running in the background, drawing to the back buffer.
+// 0 on success, -1 when the platform fails to start.
+int StartKit();
+
 // Configures and starts the platform, runs the game, shuts the platform down.
 // 0 after a normal end, -1 when the platform fails to start.
 int RunEntryPoint();

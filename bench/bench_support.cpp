@@ -4,16 +4,12 @@
 
 #include <cstdio>
 
+#include "app/entry.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_kit.h"
 
 bool StartPlatform() {
-  SetLogFileOutput(0);
-  SetScreenMode(640, 480, 32, 60);
-  SetWindowTitle("bench");
-  if (KitInit() != 0) return false;
-  SetRunInBackground(1);
-  SelectDrawTarget(-2);
+  if (StartKit() != 0) return false;
   // The dummy display is 1024x768; measure at 640x480, as on a display of that
   // size, so presenting is a plain copy and not a stretch.
   SDL_SetWindowFullscreen(kit.window, 0);

@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up for the benchmarks: the real SDL back-end on the dummy
-// drivers (software rendering), run from the assets folder.
+// Shared set-up for the benchmarks and the soak: the real SDL back-end on the
+// dummy drivers (software rendering), run from the assets folder.
 #include <cstddef>
 
 // KitInit as the entry point does it, in a 640x480 window; false if the

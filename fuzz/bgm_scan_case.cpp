@@ -249,14 +249,14 @@ std::string CheckPlayStopFree(int playIndex) {
 }
 }  // namespace
 
-std::string EncodeBgmEntry(const BgmEntrySpec& spec) {
+std::string EncodeBgmEntry(const BgmEntryPlan& entry) {
   std::string out;
-  out += static_cast<char>(spec.kind);
-  out += static_cast<char>(spec.suffix);
-  out += static_cast<char>(spec.copies - 1);
-  out += static_cast<char>(spec.length == 0 ? 0 : spec.length - 230 + 1);
-  out += static_cast<char>(spec.stem.size());
-  out += spec.stem;
+  out += static_cast<char>(entry.kind);
+  out += static_cast<char>(entry.suffix);
+  out += static_cast<char>(entry.copies - 1);
+  out += static_cast<char>(entry.length == 0 ? 0 : entry.length - 230 + 1);
+  out += static_cast<char>(entry.stem.size());
+  out += entry.stem;
   return out;
 }
 

@@ -21,7 +21,7 @@ inline constexpr int kBgmEntryKinds = 6;
 // suffix (just stem + suffix when 1), padded with 'x' before the suffix to
 // `length` bytes when it is not 0. The input of a case is a play index byte
 // followed by any number of these.
-struct BgmEntrySpec {
+struct BgmEntryPlan {
   BgmEntryKind kind;
   uint8_t suffix;  // index into the suffix table, modulo its size
   uint8_t copies;  // 1..64
@@ -29,8 +29,8 @@ struct BgmEntrySpec {
   std::string stem;
 };
 
-// The bytes that describe `spec` in a case input.
-std::string EncodeBgmEntry(const BgmEntrySpec& spec);
+// The bytes that describe `entry` in a case input.
+std::string EncodeBgmEntry(const BgmEntryPlan& entry);
 
 // Builds the folder, runs ScanBgm, PlayBgm, StopAllBgm and FreeBgm (twice,
 // to see that the order is stable) and returns the first broken rule, or ""

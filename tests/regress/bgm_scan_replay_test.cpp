@@ -20,7 +20,7 @@ constexpr uint8_t kMp3 = 0, kOgg = 1, kMp3Upper = 2, kOggUpper = 3, kMp3Mixed = 
 struct Case {
   const char* label;
   uint8_t playByte;  // index = byte % 56 - 3
-  std::vector<BgmEntrySpec> entries;
+  std::vector<BgmEntryPlan> entries;
   size_t loaded;
 };
 
@@ -56,7 +56,7 @@ TEST_F(BgmScanReplay, BuiltFoldersLoadWhatTheyShould) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     std::string input(1, static_cast<char>(c.playByte));
-    for (const BgmEntrySpec& e : c.entries) input += EncodeBgmEntry(e);
+    for (const BgmEntryPlan& e : c.entries) input += EncodeBgmEntry(e);
     size_t loaded = 999;
     EXPECT_EQ(RunBgmScanCase(Bytes(input), input.size(), &loaded), "");
     EXPECT_EQ(loaded, c.loaded);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/entry.h"
 #include "app/fonts.h"
 #include "app/game.h"
 #include "audio/bgm.h"
@@ -92,7 +93,7 @@ Outcome PlayThrough(const std::function<void(const std::string&)>& checkLoaded,
   Outcome outcome;
   VirtualPads pads(1);
   if (::testing::Test::HasFatalFailure()) return outcome;
-  EXPECT_EQ(StartKitAsTheProgramDoes(), 0) << where;
+  EXPECT_EQ(StartKit(), 0) << where;
   ::testing::internal::CaptureStderr();
   outcome.startUpSeconds = TimedStartUp();
   std::string said = ::testing::internal::GetCapturedStderr();

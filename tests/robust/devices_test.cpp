@@ -41,7 +41,7 @@ void Passes(int n, const std::string& where) {
 class Devices : public ::testing::Test {
  protected:
   void StartGame() {
-    ASSERT_EQ(StartKitAsTheProgramDoes(), 0);
+    ASSERT_EQ(StartKit(), 0);
     EXPECT_LT(TimedStartUp(), 5.0);
   }
   void EndGame() {

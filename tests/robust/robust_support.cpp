@@ -219,16 +219,6 @@ void HoldKey(SDL_Scancode key, bool down) {
   const_cast<Uint8*>(SDL_GetKeyboardState(nullptr))[key] = down ? 1 : 0;
 }
 
-int StartKitAsTheProgramDoes() {
-  SetLogFileOutput(0);
-  SetScreenMode(640, 480, 32, 60);
-  SetWindowTitle("VornakQuelmirDumro");
-  if (KitInit() == -1) return -1;
-  SetRunInBackground(1);
-  SelectDrawTarget(-2);
-  return 0;
-}
-
 double TimedStartUp() {
   game = GameState{};
   const auto start = std::chrono::steady_clock::now();

@@ -85,9 +85,6 @@ class VirtualPads {
 // in SDL's own keyboard state, which is what the game's keyboard read returns.
 void HoldKey(SDL_Scancode key, bool down);
 
-// The settings and start of the program's entry point. 0 when the kit started.
-int StartKitAsTheProgramDoes();
-
 // Seconds taken by StartUp().
 double TimedStartUp();
 

@@ -5,7 +5,6 @@
 // grow once the game has warmed up.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cinttypes>
@@ -14,10 +13,10 @@
 #include <cstdlib>
 
 #include "app/game.h"
+#include "bench/bench_support.h"
 #include "app/loop.h"
 #include "common/game_state.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_kit.h"
 #include "tests/support/input_rng.h"
 #include "tests/support/rules_invariants.h"
 
@@ -37,17 +36,6 @@ uint64_t FromEnvironment(const char* name, uint64_t fallback) {
   if (!text) return fallback;
   const unsigned long long n = std::strtoull(text, nullptr, 0);
   return n > 0 ? n : fallback;
-}
-
-size_t ResidentBytes() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  unsigned long size = 0;
-  unsigned long resident = 0;
-  const int read = std::fscanf(f, "%lu %lu", &size, &resident);
-  std::fclose(f);
-  return read == 2 ? static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE))
-                   : 0;
 }
 
 using Rng = test_support::InputRng;
@@ -97,17 +85,9 @@ class SoakTest : public ::testing::Test {
       ASSERT_GE(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                           SDL_CONTROLLER_BUTTON_MAX, 0),
                 0);
-    // As the program starts the platform.
-    SetLogFileOutput(0);
-    SetScreenMode(640, 480, 32, 60);
-    SetWindowTitle("soak");
-    ASSERT_EQ(KitInit(), 0);
-    SetRunInBackground(1);
-    SelectDrawTarget(-2);
-    // The dummy display is 1024x768; play on a 640x480 one, where presenting
-    // is a plain copy, so the run measures the game rather than the stretch.
-    SDL_SetWindowFullscreen(kit.window, 0);
-    SDL_SetWindowSize(kit.window, 640, 480);
+    // As the program starts the platform, on a 640x480 display as the
+    // benchmarks do, so the run goes at the game's pace and not the stretch's.
+    ASSERT_TRUE(StartPlatform());
     for (int i = 0; i < 2; ++i) {
       players[static_cast<size_t>(i)].pad = SDL_JoystickOpen(i);
       ASSERT_NE(players[static_cast<size_t>(i)].pad, nullptr);
@@ -120,7 +100,7 @@ class SoakTest : public ::testing::Test {
     ShutDown();
     for (PadPlayer& p : players)
       if (p.pad) SDL_JoystickClose(p.pad);
-    KitEnd();
+    StopPlatform();
   }
 };
 
