@@ -57,16 +57,6 @@ void MixMatch(uint64_t& h, const MatchState& m) {
   MixValue(h, m.scroll);
 }
 
-void MixInput(uint64_t& h, const InputSnapshot& in) {
-  MixValue(h, in.padCount);
-  MixValue(h, in.padButtons);
-  MixValue(h, in.padButtonsPrev);
-  MixValue(h, in.stickX);
-  MixValue(h, in.stickY);
-  MixValue(h, in.direction);
-  MixValue(h, in.keys);
-  MixValue(h, in.keysPrev);
-}
 }  // namespace
 
 uint64_t HashGameState(const GameState& state) {
@@ -74,7 +64,6 @@ uint64_t HashGameState(const GameState& state) {
   MixFighter(h, state.white);
   MixFighter(h, state.black);
   MixMatch(h, state.match);
-  MixInput(h, state.input);
   MixValue(h, state.random.words);
   MixValue(h, state.random.index);
   MixValue(h, state.random.seeded);

@@ -21,5 +21,6 @@ struct GameState {
 
 extern GameState game;
 
-// A 64-bit hash of every field (not of padding), for comparing runs frame by frame.
+// A 64-bit hash of the rules' state (not of padding, nor of the raw devices),
+// for comparing runs frame by frame.
 uint64_t HashGameState(const GameState& state);
