@@ -1,24 +1,27 @@
 #include "app/loop.h"
 
+#include "app/game.h"
 #include "app/title.h"
 #include "audio/bgm.h"
-#include "common/game_state.h"
+#include "audio/presenter.h"
 #include "input/input.h"
 #include "match/hud.h"
-#include "match/match.h"
+#include "match/step.h"
 #include "platform/platform.h"
 
 namespace {
 int32_t frameMark = 0;
 
-void MatchFrame() {
-  if (KeyPressedNow(Dik::R)) {
-    game.inMatch = 0;
-    StopAllBgm();
+// The picture of the screen the pass began on: a pass that starts or ends a
+// match is still drawn as the screen it began on.
+void DrawFrame(const GameState& state, bool matchFrame) {
+  if (!matchFrame) {
+    // The step has counted this pass; the title blinks by the passes before it.
+    DrawTitle(state.frameCounter - 1U);
+    return;
   }
-  UpdateMatch();
   FillBox(0, 0, 640, 480, kWhite, 1);
-  DrawMatch();
+  DrawMatch(state);
 }
 }  // namespace
 
@@ -36,16 +39,16 @@ void PaceFrame() {
 }
 
 bool RunFrame() {
-  RefreshInputSnapshot();
-  if (KeyDownNowOrBefore(Dik::Escape)) return false;
-  // The branch is chosen once: a pass that starts or ends a match is still
-  // drawn as the screen it began on.
-  if (game.inMatch == 1)
-    MatchFrame();
-  else
-    TitleFrame();
+  RefreshInputSnapshot(inputSnapshot);
+  if (KeyDownNowOrBefore(inputSnapshot, kQuitKey)) return false;
+  const FrameCommands commands =
+      CommandsFromSnapshot(inputSnapshot, kDefaultBindings, bgmList.bgmCount);
+  const bool matchFrame = game.inMatch == 1;
+  FrameEvents events{};
+  StepGame(game, commands, events);
+  PresentEvents(events);
+  DrawFrame(game, matchFrame);
   FlipScreen();
-  ++game.frameCounter;
   return true;
 }
 

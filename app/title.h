@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
 
-// One frame of the title screen: a punch starts a match, then the screen is drawn.
-void TitleFrame();
+// The title screen's picture after `passesBefore` counted passes: the blinking
+// name and the version line. A punch that starts a match is the step's.
+void DrawTitle(uint32_t passesBefore);

@@ -38,7 +38,7 @@ void RunPaced(benchmark::State& state, bool match, double seconds) {
   // A match as a player starts it: a fresh match with its music playing.
   auto startMatch = [] {
     game.inMatch = 1;
-    ResetMatch();
+    ResetMatch(game);
     if (bgmList.bgmCount > 0) PlayBgm(0);
   };
   if (match) startMatch();

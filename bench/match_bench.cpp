@@ -26,8 +26,8 @@ struct Presses {
     return state;
   }
 
-  void Frame() {
-    InputSnapshot& in = game.input;
+  FrameCommands Frame() {
+    InputSnapshot& in = inputSnapshot;
     for (int i = 0; i < 256; ++i) in.keysPrev[i] = in.keys[i];
     const uint32_t r = Next();
     in.keys[Dik::A] = static_cast<int8_t>((r & 7U) == 0);
@@ -36,12 +36,19 @@ struct Presses {
     in.keys[Dik::Left] = static_cast<int8_t>((r & 0x1C00U) == 0);
     in.keys[Dik::Right] = static_cast<int8_t>((r & 0xE000U) == 0);
     in.keys[Dik::Down] = static_cast<int8_t>((r & 0x10000U) != 0 && (r & 0x20000U) != 0);
+    return CommandsFromSnapshot(in, kDefaultBindings, 0);
   }
 };
 
 void StartMatch() {
   game.inMatch = 1;
-  ResetMatch();
+  ResetMatch(game);
+}
+
+// One match update on the presses, its events dropped.
+void Update(const FrameCommands& commands) {
+  FrameEvents events{};
+  UpdateMatch(game, commands, events);
 }
 
 void BM_UpdateMatch(benchmark::State& state) {
@@ -51,8 +58,7 @@ void BM_UpdateMatch(benchmark::State& state) {
   Presses presses;
   int64_t hits = 0;
   for (auto _ : state) {
-    presses.Frame();
-    UpdateMatch();
+    Update(presses.Frame());
     if (game.white.action >= FighterAction::ChuudanJakuGuard) ++hits;
     if (game.inMatch == 0) StartMatch();
   }
@@ -75,11 +81,10 @@ GameState BusiestFrame() {
   game.white.hpTrail = 800;
   game.black.hp = 1044;
   game.black.hpTrail = 1300;
-  UpdateMatch();  // the clock runs out
+  Update(FrameCommands{});  // the clock runs out
   Presses presses;
   for (int frame = 0; frame < 10; ++frame) {
-    presses.Frame();
-    UpdateMatch();
+    Update(presses.Frame());
   }
   return game;
 }
@@ -92,10 +97,9 @@ void BM_MatchFrame(benchmark::State& state) {
   Presses presses;
   for (auto _ : state) {
     game = busiest;
-    presses.Frame();
-    UpdateMatch();
+    Update(presses.Frame());
     FillBox(0, 0, 640, 480, kWhite, 1);
-    DrawMatch();
+    DrawMatch(game);
     FlipScreen();  // the renderer batches its work until the picture is shown
   }
   SaveScreenPng("/tmp/vqd_bench_match_frame.png");
@@ -107,9 +111,8 @@ BENCHMARK(BM_MatchFrame)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(bench
 void BM_TitleFrame(benchmark::State& state) {
   if (!StartPlatform()) return state.SkipWithError("KitInit failed");
   StartUp();
-  game.frameCounter = 45;  // the words are showing
   for (auto _ : state) {
-    TitleFrame();
+    DrawTitle(45);  // the words are showing
     FlipScreen();
   }
   ShutDown();
@@ -126,10 +129,9 @@ void BM_TenMinutesMemory(benchmark::State& state) {
   size_t afterWarmUp = 0;
   for (auto _ : state) {
     for (int frame = 0; frame < 35295; ++frame) {
-      presses.Frame();
-      UpdateMatch();
+      Update(presses.Frame());
       FillBox(0, 0, 640, 480, kWhite, 1);
-      DrawMatch();
+      DrawMatch(game);
       FlipScreen();
       if (game.inMatch == 0) StartMatch();
       if (frame == 3000) afterWarmUp = ResidentBytes();

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-GameState game;
-
 namespace {
 constexpr uint64_t kSeed = 14695981039346656037ULL;
 constexpr uint64_t kPrime = 0x9E3779B97F4A7C15ULL;

@@ -1,7 +1,5 @@
 #include "common/random.h"
 
-#include "common/game_state.h"
-
 namespace {
 constexpr int kN = static_cast<int>(sizeof(Mt19937::words) / sizeof(Mt19937::words[0]));
 constexpr int kM = 397;
@@ -49,4 +47,4 @@ int32_t ScaleDrawToIndex(uint32_t draw, int32_t n) {
   return static_cast<int32_t>(static_cast<double>(n) * r);
 }
 
-int32_t RandomIndex(int32_t n) { return ScaleDrawToIndex(NextMt19937(game.random), n); }
+int32_t RandomIndex(Mt19937& mt, int32_t n) { return ScaleDrawToIndex(NextMt19937(mt), n); }

@@ -12,9 +12,9 @@ struct Mt19937 {
 void SeedMt19937(Mt19937& mt, uint32_t seed);
 uint32_t NextMt19937(Mt19937& mt);
 
-// One draw from the game's generator scaled to 0..n-1 (n - 1 when the draw is
-// the largest value, as the scaled real then reaches exactly 1).
-int32_t RandomIndex(int32_t n);
+// One draw from the generator scaled to 0..n-1 (n - 1 when the draw is the
+// largest value, as the scaled real then reaches exactly 1).
+int32_t RandomIndex(Mt19937& mt, int32_t n);
 
 // The scaling RandomIndex applies to one draw.
 int32_t ScaleDrawToIndex(uint32_t draw, int32_t n);

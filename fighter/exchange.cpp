@@ -1,7 +1,5 @@
 #include "fighter/exchange.h"
 
-#include "audio/sound_bank.h"
-#include "common/game_state.h"
 #include "fighter/fighter.h"
 
 namespace {
@@ -50,30 +48,30 @@ const AttackRow AttackTable[kAttackCount] = {
 static_assert(sizeof OutcomeTable / sizeof OutcomeTable[0] == 2 * kPostureCount);
 static_assert(sizeof AttackTable / sizeof AttackTable[0] == kAttackCount);
 
-void UpdateFighters() {
-  UpdateFighter(game.white);
-  UpdateFighter(game.black);
+void UpdateFighters(GameState& state, const FrameCommands& commands, FrameEvents& events) {
+  UpdateFighter(state.white, commands.white, state.match);
+  UpdateFighter(state.black, commands.black, state.match);
   // Once the round is decided by the clock, or the match is over, blows no
   // longer count; what is pending is wiped by the next reset.
-  const MatchPhase phase = game.match.phase;
+  const MatchPhase phase = state.match.phase;
   if (phase == MatchPhase::TimeUp || phase == MatchPhase::MatchOver) return;
   // Take both before applying either, so attacks active on one frame trade.
-  const int32_t towardWhite = game.black.pendingAttack;
-  const int32_t towardBlack = game.white.pendingAttack;
-  game.white.pendingAttack = kNone;
-  game.black.pendingAttack = kNone;
-  ReceiveAttack(game.white, towardWhite);
-  ReceiveAttack(game.black, towardBlack);
+  const int32_t towardWhite = state.black.pendingAttack;
+  const int32_t towardBlack = state.white.pendingAttack;
+  state.white.pendingAttack = kNone;
+  state.black.pendingAttack = kNone;
+  ReceiveAttack(state.white, towardWhite, events);
+  ReceiveAttack(state.black, towardBlack, events);
 }
 
-void ReceiveAttack(Fighter& defender, int32_t attack) {
+void ReceiveAttack(Fighter& defender, int32_t attack, FrameEvents& events) {
   // Anything but a real attack number is "nothing arrives".
   if (!IsAttackIndex(attack)) return;
   const AttackRow& row = AttackTable[attack];
   switch (OutcomeOf(row.level, defender.posture)) {
     case Guarded:
       EnterReaction(defender, row.guardAction, row.guardFrames);
-      PlayEffect(soundBank.guard);
+      EmitEffect(events, SoundEffect::guard);
       return;
     case NormalHit: TakeHit(defender, row.reactionNormal, row.reelNormal, row.damageNormal); break;
     case CounterHit:
@@ -83,7 +81,7 @@ void ReceiveAttack(Fighter& defender, int32_t attack) {
       TakeHit(defender, row.reactionNormal, row.reelNormal, row.damageFollowUp);
       break;
   }
-  PlayHitSound(attack);
+  EmitHitSound(attack, events);
 }
 
 void EnterKnockOut(Fighter& fighter) {
@@ -95,9 +93,9 @@ void EnterKnockOut(Fighter& fighter) {
   fighter.hp = 0;
 }
 
-void PlayHitSound(int32_t attack) {
+void EmitHitSound(int32_t attack, FrameEvents& events) {
   if (!IsAttackIndex(attack)) return;
-  const KitHandle sounds[kAttackCount] = {soundBank.blowhit, soundBank.assulthit, soundBank.lowhit,
-                                          soundBank.sweephit};
-  PlayEffect(sounds[attack]);
+  constexpr SoundEffect kHitSounds[kAttackCount] = {SoundEffect::blowhit, SoundEffect::assulthit,
+                                                    SoundEffect::lowhit, SoundEffect::sweephit};
+  EmitEffect(events, kHitSounds[attack]);
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "common/events.h"
+#include "common/game_state.h"
 #include "fighter/fighter_record.h"
+#include "input/commands.h"
 
 enum class AttackLevel : int32_t { Mid, Low };
 enum class HitOutcome : int32_t { Guarded, NormalHit, CounterHit, FollowUpHit };
@@ -22,8 +25,10 @@ struct AttackRow {
 extern const HitOutcome OutcomeTable[2 * kPostureCount];  // index level * kPostureCount + posture
 extern const AttackRow AttackTable[kAttackCount];
 
-// Steps White then Black, then hands each one's pending attack to the other.
-void UpdateFighters();
-void ReceiveAttack(Fighter& defender, int32_t attack);
+// Steps White then Black on their commands, then hands each one's pending
+// attack to the other; guards and hits ask for their sounds.
+void UpdateFighters(GameState& state, const FrameCommands& commands, FrameEvents& events);
+void ReceiveAttack(Fighter& defender, int32_t attack, FrameEvents& events);
 void EnterKnockOut(Fighter& fighter);
-void PlayHitSound(int32_t attack);
+// The sound of an attack that hits; nothing for anything but an attack number.
+void EmitHitSound(int32_t attack, FrameEvents& events);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "fighter/attack_timing.h"
 #include "platform/platform.h"
 
 FighterSprites fighterSprites;
@@ -32,7 +33,7 @@ enum class SlotRule : uint8_t {
   Breathing,  // two pictures taking turns every 15 frames, the second slot first
   Fixed,      // one picture
   Frames,     // the next picture from each frame limit on
-  Reel,       // d = reelFrames - 10 split into `parts`; the last picture for the last 10 frames
+  Reel,       // d = reelFrames - 10 split into `parts`; the last picture for the buffered last 10
 };
 
 struct SlotRow {
@@ -42,6 +43,13 @@ struct SlotRow {
   int32_t limits[5];  // Frames: ascending, 0 ends the list
 };
 
+// The pictures of an attack change where its blow goes out and where its
+// buffer opens, so they are read from the attack's timing.
+constexpr AttackTiming kB = TimingOf(AttackIndex::Blow);
+constexpr AttackTiming kA = TimingOf(AttackIndex::Assult);
+constexpr AttackTiming kL = TimingOf(AttackIndex::LowKick);
+constexpr AttackTiming kS = TimingOf(AttackIndex::Sweep);
+
 // clang-format off
 constexpr SlotRow kSlotRows[] = {
   //  rule                first parts  limits
@@ -49,10 +57,10 @@ constexpr SlotRow kSlotRows[] = {
   { SlotRule::Fixed,      4,    0,     {} },                    // TochuUp
   { SlotRule::Breathing,  2,    0,     {} },                    // Shagami
   { SlotRule::Fixed,      4,    0,     {} },                    // TochuDown
-  { SlotRule::Frames,     5,    0,     {10, 26} },              // Blow
-  { SlotRule::Frames,     8,    0,     {9, 18, 30, 43, 56} },   // Assult
-  { SlotRule::Frames,     14,   0,     {10, 38} },              // LowKick
-  { SlotRule::Frames,     17,   0,     {8, 16, 24, 52, 80} },   // Sweep
+  { SlotRule::Frames,     5,    0,     {kB.activeFrame, kB.bufferFrom} },                  // Blow
+  { SlotRule::Frames,     8,    0,     {9, kA.activeFrame, 30, 43, kA.bufferFrom} },       // Assult
+  { SlotRule::Frames,     14,   0,     {kL.activeFrame, kL.bufferFrom} },                  // LowKick
+  { SlotRule::Frames,     17,   0,     {8, 16, kS.activeFrame, 52, kS.bufferFrom} },       // Sweep
   { SlotRule::Reel,       23,   1,     {} },                    // ChuudanJakuGuard
   { SlotRule::Reel,       25,   3,     {} },                    // ChuudanKyouGuard
   { SlotRule::Reel,       29,   1,     {} },                    // GedanGuard
@@ -76,7 +84,7 @@ int32_t PastLimits(const SlotRow& row, int32_t f) {
 
 // Picture k (0-based) of the first d frames lasts until d * (k + 1) / parts.
 int32_t PastReelParts(const SlotRow& row, int32_t f, int32_t reelFrames) {
-  const int32_t d = reelFrames - 10;
+  const int32_t d = reelFrames - kReelBufferFrames;
   int32_t passed = 0;
   for (int32_t k = 1; k <= row.parts; ++k)
     if (f >= d * k / row.parts) ++passed;

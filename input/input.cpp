@@ -2,49 +2,45 @@
 
 #include <cmath>
 
-#include "common/game_state.h"
 #include "platform/platform.h"
 
 namespace {
-InputSnapshot& In() { return game.input; }
-
-int32_t KeyPhase(int scanCode) {
-  return PressPhase(In().keys[scanCode] != 0, In().keysPrev[scanCode] != 0);
+int32_t KeyPhase(const InputSnapshot& in, int scanCode) {
+  if (scanCode < 0 || scanCode > 255) return 0;
+  return PressPhase(in.keys[scanCode] != 0, in.keysPrev[scanCode] != 0);
 }
 
-int32_t PadBitPhase(int player, uint32_t bit) {
-  const int i = player - 1;
-  return PressPhase((In().padButtons[i] & bit) != 0, (In().padButtonsPrev[i] & bit) != 0);
-}
-
-bool OnKeyboard(int player) { return In().padCount < player; }
+bool OnKeyboard(const InputSnapshot& in, int player) { return in.padCount < player; }
 }  // namespace
 
 int32_t PressPhase(int current, int previous) {
   return (current ? 1 : 0) + 2 * (previous ? 1 : 0);
 }
-bool KeyPressedNow(int scanCode) { return KeyPhase(scanCode) == 1; }
-bool KeyDownNow(int scanCode) { return (KeyPhase(scanCode) & 1) != 0; }
-bool KeyDownNowOrBefore(int scanCode) { return KeyPhase(scanCode) != 0; }
+bool KeyPressedNow(const InputSnapshot& in, int scanCode) { return KeyPhase(in, scanCode) == 1; }
+bool KeyDownNow(const InputSnapshot& in, int scanCode) {
+  return (KeyPhase(in, scanCode) & 1) != 0;
+}
+bool KeyDownNowOrBefore(const InputSnapshot& in, int scanCode) {
+  return KeyPhase(in, scanCode) != 0;
+}
 
-void RefreshInputSnapshot() {
-  InputSnapshot& in = In();
+void RefreshInputSnapshot(InputSnapshot& in) {
   for (int i = 0; i < 2; ++i) in.padButtonsPrev[i] = in.padButtons[i];
   in.padButtons[0] = static_cast<uint32_t>(GetPadState(1));
   in.padButtons[1] = static_cast<uint32_t>(GetPadState(2));
   GetPadAnalog(&in.stickX[0], &in.stickY[0], 1);
   GetPadAnalog(&in.stickX[1], &in.stickY[1], 2);
-  UpdateDirections();
+  UpdateDirections(in);
   for (int i = 0; i < 256; ++i) in.keysPrev[i] = in.keys[i];
   GetKeyStateAll(in.keys);
 }
 
-int32_t StickDirection(int player) {
+int32_t StickDirection(const InputSnapshot& in, int player) {
   if (player != 1 && player != 2) return 5;
-  const int32_t x = In().stickX[player - 1];
-  const int32_t y = In().stickY[player - 1];
+  const int32_t x = in.stickX[player - 1];
+  const int32_t y = in.stickY[player - 1];
   // Only a stick pushed to its rim counts.
-  if (std::sqrt(static_cast<double>(x * x + y * y)) < 1000.0) return 5;
+  if (std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y) < 1000.0) return 5;
   const double theta = std::atan2(static_cast<double>(y), static_cast<double>(x));
   // Sectors clockwise from right (+y is down); a bound belongs to the sector it opens.
   struct Sector {
@@ -70,41 +66,40 @@ int32_t StickDirection(int player) {
   return kMirror[direction];
 }
 
-void UpdateDirections() {
-  In().direction[0] = static_cast<int8_t>(StickDirection(1));
-  In().direction[1] = static_cast<int8_t>(StickDirection(2));
+void UpdateDirections(InputSnapshot& in) {
+  in.direction[0] = static_cast<int8_t>(StickDirection(in, 1));
+  in.direction[1] = static_cast<int8_t>(StickDirection(in, 2));
 }
 
-bool PadPunchPressed(int player) {
+bool PadButtonsPressed(const InputSnapshot& in, int player, uint32_t bits) {
   if (player != 1 && player != 2) return false;
-  return PadBitPhase(player, kPadButton1) == 1 || PadBitPhase(player, kPadButton3) == 1;
+  const int i = player - 1;
+  // Each button on its own: one going down while another is held still counts.
+  return (in.padButtons[i] & ~in.padButtonsPrev[i] & bits) != 0;
 }
 
-bool PadKickPressed(int player) {
-  if (player != 1 && player != 2) return false;
-  return PadBitPhase(player, kPadButton0) == 1 || PadBitPhase(player, kPadButton2) == 1;
+PlayerCommand CommandFor(const InputSnapshot& in, const PlayerBindings& b, int player) {
+  PlayerCommand c{};
+  const bool padPunch = PadButtonsPressed(in, player, b.punchButtons);
+  const bool keyPunch = KeyPressedNow(in, b.punchKey);
+  if (OnKeyboard(in, player)) {
+    c.crouch = KeyDownNow(in, b.crouchKey);
+    c.punch = keyPunch;
+    c.kick = KeyPressedNow(in, b.kickKey);
+  } else {
+    const int8_t d = in.direction[player - 1];
+    c.crouch = d >= 1 && d <= 3;
+    c.punch = padPunch;
+    c.kick = PadButtonsPressed(in, player, b.kickButtons);
+  }
+  c.start = padPunch || keyPunch;
+  return c;
 }
 
-bool IsCrouchHeld(const Fighter& fighter) {
-  const int p = fighter.playerId;
-  if (OnKeyboard(p)) return KeyDownNow(p == 1 ? Dik::S : Dik::Down);
-  const int8_t d = In().direction[p - 1];
-  return d >= 1 && d <= 3;
-}
-
-bool IsPunchPressed(const Fighter& fighter) {
-  const int p = fighter.playerId;
-  if (OnKeyboard(p)) return KeyPressedNow(p == 1 ? Dik::A : Dik::Left);
-  return PadPunchPressed(p);
-}
-
-bool IsKickPressed(const Fighter& fighter) {
-  const int p = fighter.playerId;
-  if (OnKeyboard(p)) return KeyPressedNow(p == 1 ? Dik::D : Dik::Right);
-  return PadKickPressed(p);
-}
-
-bool StartPressed() {
-  return PadPunchPressed(1) || PadPunchPressed(2) || KeyPressedNow(Dik::A) ||
-         KeyPressedNow(Dik::Left);
+FrameCommands CommandsFromSnapshot(const InputSnapshot& in, const Bindings& bindings,
+                                   int32_t trackCount) {
+  FrameCommands commands{CommandFor(in, bindings.white, 1), CommandFor(in, bindings.black, 2),
+                         trackCount};
+  commands.white.back = KeyPressedNow(in, kBackKey);
+  return commands;
 }

@@ -1,8 +1,6 @@
 #include "match/hud.h"
 
-#include "app/fonts.h"
-#include "audio/sound_bank.h"
-#include "common/game_state.h"
+#include "common/fonts.h"
 #include "fighter/sprites.h"
 #include "match/stage.h"
 #include "platform/platform.h"
@@ -10,35 +8,23 @@
 namespace {
 constexpr int kAnnounceY = 200;
 
-enum class KnockOutKind : uint8_t { Perfect, KnockedOut, Great };
-
 struct KnockOutRow {
   const char* text;
   int x;
   Colour colour;
-  KitHandle SoundBank::*call;
 };
 
 // clang-format off
 constexpr KnockOutRow kKnockOutRows[] = {
-  //  text       x    colour        call-out
-  { "PERFECT",  180, kYellow,      &SoundBank::perfect },  // Perfect
-  { "K.O.",     260, kWhite,       &SoundBank::KO },       // KnockedOut
-  { "GREAT",    210, kLightGreen,  &SoundBank::great },    // Great
+  //  text       x    colour
+  { "PERFECT",  180, kYellow     },  // Perfect
+  { "K.O.",     260, kWhite      },  // KnockedOut
+  { "GREAT",    210, kLightGreen },  // Great
 };
 // clang-format on
 static_assert(sizeof kKnockOutRows / sizeof kKnockOutRows[0] == 3);
 
-KnockOutKind KnockOutKindFor(int32_t whiteHp, int32_t blackHp) {
-  if (whiteHp == kFullHealth || blackHp == kFullHealth) return KnockOutKind::Perfect;
-  // The loser is at 0, so the sum is what the winner kept.
-  if (whiteHp + blackHp > kFullHealth / 10) return KnockOutKind::KnockedOut;
-  return KnockOutKind::Great;
-}
-
-void DrawHealthBars() {
-  const Fighter& w = game.white;
-  const Fighter& b = game.black;
+void DrawHealthBars(const Fighter& w, const Fighter& b) {
   FillBox(8, 8, 262, 47, kBlack, 1);
   FillBox(260 - HealthBarWidth(w.hpTrail), 10, 260, 45, kLightRed, 1);
   FillBox(260 - HealthBarWidth(w.hp), 10, 260, 45, kLightGreen, 1);
@@ -47,21 +33,18 @@ void DrawHealthBars() {
   FillBox(380, 10, 380 + HealthBarWidth(b.hp), 45, kLightGreen, 1);
 }
 
-void DrawRoundClock() {
-  const int32_t seconds = ClockSeconds(game.match.timeLeft);
+void DrawRoundClock(const MatchState& m) {
+  const int32_t seconds = ClockSeconds(m.timeLeft);
   DrawFormattedText(ClockX(seconds), 10, ClockColour(seconds), fontLarge, "%d", seconds);
 }
 
-void DrawWinCounters() {
-  const MatchState& m = game.match;
+void DrawWinCounters(const MatchState& m) {
   DrawFormattedText(230, 50, WinCounterColour(m.whiteWins), fontMedium, "%d", m.whiteWins);
   DrawFormattedText(390, 50, WinCounterColour(m.blackWins), fontMedium, "%d", m.blackWins);
 }
 
 void AnnounceRoundIntro(const MatchState& m) {
   const int32_t f = m.phaseFrame;
-  if (f == 0) PlayEffect(RoundCallFor(m));
-  if (f == 140) PlayEffect(soundBank.fight);
   if (f >= 0 && f < 60) {
     if (IsFinalRound(m))
       DrawFormattedText(100, kAnnounceY, kLightGreen, fontLarge, "FINAL ROUND");
@@ -69,28 +52,24 @@ void AnnounceRoundIntro(const MatchState& m) {
       DrawFormattedText(170, kAnnounceY, kWhite, fontLarge, "ROUND %d", m.round);
   } else if (f >= 90 && f < 130) {
     DrawFormattedText(210, kAnnounceY, kWhite, fontLarge, "READY");
-  } else if (f >= 140 && f < 180) {
+  } else if (f >= kFightCallFrame && f < 180) {
     DrawFormattedText(190, kAnnounceY, kYellow, fontLarge, "FIGHT!");
   }
 }
 
-void AnnounceKnockOut(const MatchState& m) {
-  const KnockOutRow& row =
-      kKnockOutRows[static_cast<int>(KnockOutKindFor(game.white.hp, game.black.hp))];
+void AnnounceKnockOut(const GameState& s) {
+  const KnockOutRow& row = kKnockOutRows[static_cast<int>(KnockOutKindFor(s.white.hp, s.black.hp))];
   DrawTextWithFont(row.x, kAnnounceY, row.text, row.colour, fontLarge, kBlack, 0);
-  if (m.phaseFrame == 0) PlayEffect(soundBank.*row.call);
 }
 
-void AnnounceDoubleKnockOut(const MatchState& m) {
+void AnnounceDoubleKnockOut() {
   DrawTextWithFont(100, kAnnounceY, "DOUBLE K.O.", kLightGreen, fontLarge, kBlack, 0);
-  if (m.phaseFrame == 0) PlayEffect(soundBank.doubleKO);
 }
 
-void AnnounceTimeUp(const MatchState& m) {
+void AnnounceTimeUp(const GameState& s) {
   DrawTextWithFont(180, kAnnounceY, "TIME UP", kLightGreen, fontLarge, kBlack, 0);
-  if (m.phaseFrame == 0) PlayEffect(soundBank.timeup);
-  const int32_t w = game.white.hp;
-  const int32_t b = game.black.hp;
+  const int32_t w = s.white.hp;
+  const int32_t b = s.black.hp;
   DrawFormattedText(150, 100, w >= b ? kRed : kWhite, fontMedium, "%3d %%", TimeUpPercent(w));
   DrawFormattedText(390, 100, b >= w ? kRed : kWhite, fontMedium, "%3d %%", TimeUpPercent(b));
 }
@@ -106,13 +85,14 @@ void AnnounceMatchOver(const MatchState& m) {
     DrawTextWithFont(145, kAnnounceY, "BLACK WIN", kDarkGrey, fontLarge, kBlack, 0);
 }
 
-void Announce(const MatchState& m) {
+void Announce(const GameState& s) {
+  const MatchState& m = s.match;
   switch (m.phase) {
     case MatchPhase::RoundIntro: AnnounceRoundIntro(m); break;
     case MatchPhase::Combat: break;
-    case MatchPhase::KnockOut: AnnounceKnockOut(m); break;
-    case MatchPhase::DoubleKnockOut: AnnounceDoubleKnockOut(m); break;
-    case MatchPhase::TimeUp: AnnounceTimeUp(m); break;
+    case MatchPhase::KnockOut: AnnounceKnockOut(s); break;
+    case MatchPhase::DoubleKnockOut: AnnounceDoubleKnockOut(); break;
+    case MatchPhase::TimeUp: AnnounceTimeUp(s); break;
     case MatchPhase::MatchOver: AnnounceMatchOver(m); break;
   }
 }
@@ -136,22 +116,12 @@ int32_t TimeUpPercent(int32_t health) {
   return static_cast<int32_t>(health / static_cast<double>(kFullHealth) * 100.0);
 }
 
-bool IsFinalRound(const MatchState& match) {
-  return match.whiteWins == kWinsForMatch - 1 && match.blackWins == kWinsForMatch - 1;
-}
-
-KitHandle RoundCallFor(const MatchState& match) {
-  if (IsFinalRound(match)) return soundBank.roundCall[0];
-  if (match.round < 1 || match.round > 8) return kNoHandle;
-  return soundBank.roundCall[match.round];
-}
-
-void DrawMatch() {
-  DrawStageBackground();
-  DrawFighter(game.white);
-  DrawFighter(game.black);
-  DrawHealthBars();
-  DrawRoundClock();
-  DrawWinCounters();
-  Announce(game.match);
+void DrawMatch(const GameState& s) {
+  DrawStageBackground(s.match);
+  DrawFighter(s.white);
+  DrawFighter(s.black);
+  DrawHealthBars(s.white, s.black);
+  DrawRoundClock(s.match);
+  DrawWinCounters(s.match);
+  Announce(s);
 }

@@ -1,6 +1,5 @@
 #include "match/scroll.h"
 
-#include "common/game_state.h"
 #include "common/types.h"
 
 namespace {
@@ -37,13 +36,12 @@ static_assert(sizeof kWhiteScroll / sizeof kWhiteScroll[0] == kFighterActionCoun
 constexpr double kScrollWidth = 640.0;
 }  // namespace
 
-void ScrollBackground(const Fighter& fighter) {
+void ScrollBackground(const Fighter& fighter, double& scroll) {
   const auto action = static_cast<int32_t>(fighter.action);
   if (action < 0 || action >= kFighterActionCount) return;
   double delta = kWhiteScroll[action];
   if (delta == 0.0) return;
   if (fighter.playerId != kWhitePlayer) delta = -delta;
-  double& scroll = game.match.scroll;
   scroll += delta;
   if (scroll < 0.0)
     scroll += kScrollWidth;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "common/game_state.h"
 #include "platform/platform.h"
 
 StageLayers stageLayers;
@@ -65,11 +64,11 @@ void FreeStageLayers() {
   stageLayers.present = false;
 }
 
-void DrawStageBackground() {
-  const int32_t stage = game.match.stage;
+void DrawStageBackground(const MatchState& match) {
+  const int32_t stage = match.stage;
   DrawImage(0, 0, Layer(stage, 0), 0);
   for (int layer = 1; layer < kLayers; ++layer) {
-    const int32_t offset = LayerOffset(game.match.scroll, layer);
+    const int32_t offset = LayerOffset(match.scroll, layer);
     DrawImage(offset - 640, 0, Layer(stage, layer), 1);
     DrawImage(offset, 0, Layer(stage, layer), 1);
   }

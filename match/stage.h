@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "common/types.h"
+#include "match/match_state.h"
 
 inline constexpr int kStageCount = 8;
 inline constexpr int kStageSlots = 40;
@@ -14,7 +15,7 @@ extern StageLayers stageLayers;
 
 void LoadStageLayers();
 void FreeStageLayers();
-void DrawStageBackground();
+void DrawStageBackground(const MatchState& match);
 
 // Where the right-hand copy of scrolled layer 1..3 is drawn: 0..639.
 int32_t LayerOffset(double scroll, int layer);

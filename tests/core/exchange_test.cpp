@@ -37,7 +37,7 @@ TEST_F(ExchangeTest, OutcomeOfEveryAttackAgainstEveryPosture) {
     FighterAction reaction;
     int32_t reel;
     int32_t damage;
-    KitHandle sound;
+    SoundEffect sound;
   } cases[] = {
       // clang-format off
       {0, P::Standing,  A::ChuudanJakuGuard,  23,   0, kGuard},
@@ -65,27 +65,27 @@ TEST_F(ExchangeTest, OutcomeOfEveryAttackAgainstEveryPosture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << "attack " << c.attack << " posture " << static_cast<int>(c.posture));
-    ResetFake();
+    ClearEvents();
     Fighter f = DefenderIn(c.posture);
-    ReceiveAttack(f, c.attack);
+    ReceiveAttack(f, c.attack, events);
     EXPECT_EQ(f.action, c.reaction);
     EXPECT_EQ(f.posture, P::Stunned);
     EXPECT_EQ(f.reelFrames, c.reel);
     EXPECT_EQ(f.hp, kFullHealth - c.damage);
     EXPECT_EQ(f.actionFrame, 0);
     EXPECT_EQ(f.queuedAction, kNone);
-    EXPECT_EQ(FakeCalls("PlaySoundHandle"), std::vector<std::string>{Played(c.sound)});
+    EXPECT_EQ(Sounds(), std::vector<SoundEffect>{c.sound});
   }
 }
 
 TEST_F(ExchangeTest, NothingArrivingChangesNothing) {
   for (const int32_t attack : {-1, 4, 99, -2}) {
-    ResetFake();
+    ClearEvents();
     Fighter f = DefenderIn(P::Crouching);
     const Fighter before = f;
-    ReceiveAttack(f, attack);
+    ReceiveAttack(f, attack, events);
     EXPECT_TRUE(Fields(f) == Fields(before)) << attack;
-    EXPECT_TRUE(FakeCalls("PlaySoundHandle").empty()) << attack;
+    EXPECT_TRUE(Sounds().empty()) << attack;
   }
 }
 
@@ -109,10 +109,10 @@ TEST_F(ExchangeTest, KnockOutAtZeroHealthExactly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hp);
-    ResetFake();
+    ClearEvents();
     Fighter f = DefenderIn(c.posture);
     f.hp = c.hp;
-    ReceiveAttack(f, c.attack);
+    ReceiveAttack(f, c.attack, events);
     EXPECT_EQ(f.hp, c.hpAfter);
     EXPECT_EQ(f.action, c.action);
     EXPECT_EQ(f.actionFrame, 0);
@@ -121,7 +121,7 @@ TEST_F(ExchangeTest, KnockOutAtZeroHealthExactly) {
       EXPECT_EQ(f.posture, P::Recovery);
       EXPECT_EQ(f.reelFrames, 0);
     }
-    EXPECT_EQ(FakeCalls("PlaySoundHandle").size(), 1u);
+    EXPECT_EQ(Sounds().size(), 1u);
   }
 }
 
@@ -129,12 +129,12 @@ TEST_F(ExchangeTest, KnockOutAtZeroHealthExactly) {
 TEST_F(ExchangeTest, KnockedOutFighterHitAgainReentersKnockOut) {
   Fighter f = InAction(2, A::KO, 40, P::Recovery);
   f.hp = 0;
-  ReceiveAttack(f, 3);
+  ReceiveAttack(f, 3, events);
   EXPECT_EQ(f.action, A::KO);
   EXPECT_EQ(f.actionFrame, 0);
   EXPECT_EQ(f.hp, 0);
   EXPECT_EQ(f.reelFrames, 0);
-  EXPECT_EQ(FakeCalls("PlaySoundHandle"), std::vector<std::string>{Played(kSweepHit)});
+  EXPECT_EQ(Sounds(), std::vector<SoundEffect>{kSweepHit});
 }
 
 // White's Blow and Black's LowKick become active on one frame: both land as
@@ -151,35 +151,34 @@ TEST_F(ExchangeTest, AttacksActiveOnTheSameFrameTrade) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hp);
-    ResetFake();
-    game.white = InAction(1, A::Blow, 9, P::Startup);
-    game.black = InAction(2, A::LowKick, 9, P::Startup);
-    game.white.hp = game.black.hp = c.hp;
-    UpdateFighters();
-    EXPECT_EQ(game.white.hp, c.whiteHp);
-    EXPECT_EQ(game.black.hp, c.blackHp);
-    EXPECT_EQ(game.white.action, c.whiteAction);
-    EXPECT_EQ(game.black.action, c.blackAction);
-    EXPECT_EQ(game.white.pendingAttack, kNone);
-    EXPECT_EQ(game.black.pendingAttack, kNone);
-    EXPECT_EQ(FakeCalls("PlaySoundHandle"),
-              (std::vector<std::string>{Played(kLowHit), Played(kBlowHit)}));
+    ClearEvents();
+    state.white = InAction(1, A::Blow, 9, P::Startup);
+    state.black = InAction(2, A::LowKick, 9, P::Startup);
+    state.white.hp = state.black.hp = c.hp;
+    UpdateBoth();
+    EXPECT_EQ(state.white.hp, c.whiteHp);
+    EXPECT_EQ(state.black.hp, c.blackHp);
+    EXPECT_EQ(state.white.action, c.whiteAction);
+    EXPECT_EQ(state.black.action, c.blackAction);
+    EXPECT_EQ(state.white.pendingAttack, kNone);
+    EXPECT_EQ(state.black.pendingAttack, kNone);
+    EXPECT_EQ(Sounds(), (std::vector<SoundEffect>{kLowHit, kBlowHit}));
   }
 }
 
 // A counter hit replaces the defender's wind-up, so its attack never lands.
 TEST_F(ExchangeTest, CounterHitCancelsTheDefendersAttack) {
-  game.white = InAction(1, A::Assult, 17, P::Startup);
-  game.black = InAction(2, A::Sweep, 10, P::Startup);
-  UpdateFighters();
-  EXPECT_EQ(game.black.action, A::ChuudanKyouYarare);
-  EXPECT_EQ(game.black.hp, kFullHealth - 900);
-  EXPECT_EQ(game.black.reelFrames, 60);
+  state.white = InAction(1, A::Assult, 17, P::Startup);
+  state.black = InAction(2, A::Sweep, 10, P::Startup);
+  UpdateBoth();
+  EXPECT_EQ(state.black.action, A::ChuudanKyouYarare);
+  EXPECT_EQ(state.black.hp, kFullHealth - 900);
+  EXPECT_EQ(state.black.reelFrames, 60);
   for (int i = 0; i < 100; ++i) {
-    UpdateFighters();
-    ASSERT_EQ(game.white.hp, kFullHealth) << i;
+    UpdateBoth();
+    ASSERT_EQ(state.white.hp, kFullHealth) << i;
   }
-  EXPECT_EQ(FakeCalls("PlaySoundHandle"), std::vector<std::string>{Played(kAssultHit)});
+  EXPECT_EQ(Sounds(), std::vector<SoundEffect>{kAssultHit});
 }
 
 // Attacks land in every phase but TimeUp and MatchOver, where pending
@@ -195,15 +194,15 @@ TEST_F(ExchangeTest, DeliveryByPhase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.phase));
-    ResetFake();
-    game.match.phase = c.phase;
-    game.white = InAction(1, A::LowKick, 9, P::Startup);
-    game.black = RoundStartFighter(2);
-    UpdateFighters();
-    EXPECT_EQ(game.black.hp, c.delivered ? kFullHealth - 180 : kFullHealth);
-    EXPECT_EQ(game.black.action, c.delivered ? A::GedanJakuYarare : A::Tachi);
-    EXPECT_EQ(game.white.pendingAttack, c.delivered ? kNone : 2);
-    EXPECT_EQ(FakeCalls("PlaySoundHandle").size(), c.delivered ? 1u : 0u);
+    ClearEvents();
+    state.match.phase = c.phase;
+    state.white = InAction(1, A::LowKick, 9, P::Startup);
+    state.black = RoundStartFighter(2);
+    UpdateBoth();
+    EXPECT_EQ(state.black.hp, c.delivered ? kFullHealth - 180 : kFullHealth);
+    EXPECT_EQ(state.black.action, c.delivered ? A::GedanJakuYarare : A::Tachi);
+    EXPECT_EQ(state.white.pendingAttack, c.delivered ? kNone : 2);
+    EXPECT_EQ(Sounds().size(), c.delivered ? 1u : 0u);
   }
 }
 }  // namespace

@@ -223,19 +223,18 @@ TEST_F(FighterTest, KnockedOutFighterIgnoresInputAndKeepsCounting) {
   f.hpTrail = 0;
   const Controls everything{true, true, true};
   for (int i = 1; i <= 50; ++i) {
-    SetControls(2, i % 2 ? everything : kIdle);
-    UpdateFighter(f);
+    Step(f, i % 2 ? everything : kIdle);
   }
   EXPECT_EQ(f.action, A::KO);
   EXPECT_EQ(f.actionFrame, 50);
   EXPECT_EQ(f.posture, Posture::Recovery);
   EXPECT_EQ(f.pendingAttack, kNone);
   EXPECT_EQ(f.queuedAction, kNone);
-  EXPECT_EQ(game.match.scroll, 320.0);
+  EXPECT_EQ(state.match.scroll, 320.0);
 }
 
 TEST_F(FighterTest, RoundIntroFreezesTheFighterButAHeldCrouchActsAtOnceInCombat) {
-  game.match.phase = MatchPhase::RoundIntro;
+  state.match.phase = MatchPhase::RoundIntro;
   Fighter f = RoundStartFighter(1);
   f.hp = 1000;  // the trail waits for the fight too
   for (int i = 0; i < 30; ++i) Step(f, i % 2 ? Controls{true, true, true} : kCrouch);
@@ -245,7 +244,7 @@ TEST_F(FighterTest, RoundIntroFreezesTheFighterButAHeldCrouchActsAtOnceInCombat)
   EXPECT_EQ(f.hpTrail, kFullHealth);
   EXPECT_EQ(f.queuedAction, kNone);
 
-  game.match.phase = MatchPhase::Combat;
+  state.match.phase = MatchPhase::Combat;
   Step(f, kCrouch);
   EXPECT_EQ(f.action, A::TochuDown);
   EXPECT_EQ(f.hpTrail, kFullHealth - 7);
@@ -264,5 +263,28 @@ TEST_F(FighterTest, TrailFallsBySevenAndStopsUpToSixBelowHealth) {
   for (int i = 0; i < 10; ++i) Step(f, kIdle);
   EXPECT_EQ(f.hpTrail, 1436);
   EXPECT_EQ(f.hp, 1440);
+}
+}  // namespace
+
+namespace {
+// Punch and kick on one frame of a buffer window queue the kick, in the
+// attacks' windows and the reels' alike, as they choose it from a stance.
+TEST_F(FighterTest, PunchAndKickTogetherInAWindowQueueTheKick) {
+  const Controls both{false, true, true};
+  const Controls bothLow{true, true, true};
+  for (const AttackCase& c : kAttacks) {
+    for (const bool low : {false, true}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(c.attack) << (low ? " low" : " mid"));
+      Fighter f = InAction(1, c.attack, 0, Posture::Startup);
+      for (int32_t frame = 1; frame < c.end; ++frame)
+        Step(f, frame == c.bufferFrom + 1 ? (low ? bothLow : both) : kIdle);
+      EXPECT_EQ(f.queuedAction, static_cast<int32_t>(low ? A::Sweep : A::Assult));
+      Step(f, kIdle);
+      EXPECT_EQ(f.action, low ? A::Sweep : A::Assult);
+    }
+  }
+  Fighter reel = InAction(1, A::GedanChuuYarare, 0, Posture::Stunned, 72);
+  for (int32_t frame = 1; frame < 72; ++frame) Step(reel, frame == 65 ? both : kIdle);
+  EXPECT_EQ(reel.queuedAction, static_cast<int32_t>(A::Assult));
 }
 }  // namespace

@@ -5,46 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "app/fonts.h"
-#include "audio/sound_bank.h"
+#include "common/fonts.h"
 #include "common/game_state.h"
 #include "fighter/sprites.h"
+#include "match/callouts.h"
 #include "match/stage.h"
 #include "platform/fake/fake_kit.h"
+#include "tests/core/rules_fixture.h"
 
 namespace {
 constexpr KitHandle kMedium = 20;
 constexpr KitHandle kLarge = 40;
-
-// Distinct numbers for every call-out, so a played handle names its sound.
-SoundBank NumberedSounds() {
-  SoundBank bank = EmptySoundBank();
-  for (int i = 0; i < 9; ++i) bank.roundCall[i] = 100 + i;
-  bank.fight = 201;
-  bank.KO = 202;
-  bank.great = 203;
-  bank.perfect = 204;
-  bank.doubleKO = 205;
-  bank.timeup = 206;
-  return bank;
-}
-
-void StartTest() {
-  ResetFake();
-  game = GameState{};
-  fighterSprites = FighterSprites{};
-  stageLayers = StageLayers{};
-  soundBank = NumberedSounds();
-  fontMedium = kMedium;
-  fontLarge = kLarge;
-  game.white.playerId = 1;
-  game.black.playerId = 2;
-  game.white.hp = game.white.hpTrail = kFullHealth;
-  game.black.hp = game.black.hpTrail = kFullHealth;
-  game.match.phase = MatchPhase::Combat;
-  game.match.round = 1;
-  game.match.timeLeft = 2400;
-}
+using E = SoundEffect;
 
 std::string Text(int x, int y, const std::string& text, Colour colour, KitHandle font) {
   char buffer[160];
@@ -53,31 +25,74 @@ std::string Text(int x, int y, const std::string& text, Colour colour, KitHandle
   return buffer;
 }
 
-std::string Played(KitHandle h) { return "PlaySoundHandle(" + std::to_string(h) + ",1,1)"; }
+// A match frame in Combat at full health, drawn over the recording platform
+// with known font handles and no pictures loaded.
+class HudTest : public ::testing::Test {
+ protected:
+  GameState state = rules_test::CombatState();
 
-// The texts DrawMatch draws after the clock and the win counters.
-std::vector<std::string> AnnouncementTexts() {
-  Fake().log.clear();
-  DrawMatch();
-  std::vector<std::string> texts = FakeCalls("DrawTextWithFont");
-  texts.erase(texts.begin(), texts.begin() + 3);
-  return texts;
-}
+  void SetUp() override {
+    ResetFake();
+    fighterSprites = FighterSprites{};
+    stageLayers = StageLayers{};
+    fontMedium = kMedium;
+    fontLarge = kLarge;
+  }
+  void TearDown() override {
+    fontMedium = fontLarge = kNoHandle;
+    FreeFighterSprites();
+    FreeStageLayers();
+  }
+
+  // Draws the frame. Drawing reads the state: it must leave it as it was and
+  // make no sound.
+  void Draw() {
+    const uint64_t before = HashGameState(state);
+    Fake().log.clear();
+    DrawMatch(state);
+    EXPECT_EQ(HashGameState(state), before);
+    EXPECT_TRUE(FakeCalls("PlaySoundHandle").empty());
+  }
+
+  // The texts DrawMatch draws after the clock and the win counters.
+  std::vector<std::string> AnnouncementTexts() {
+    Draw();
+    std::vector<std::string> texts = FakeCalls("DrawTextWithFont");
+    texts.erase(texts.begin(), texts.begin() + 3);
+    return texts;
+  }
+
+  // The call-outs the frame's state asks for.
+  std::vector<E> CallOuts() const {
+    FrameEvents events{};
+    EmitCallOuts(state, events);
+    return rules_test::EffectsOf(events);
+  }
+};
+class HudHealthBar : public HudTest {};
+class HudClock : public HudTest {};
+class HudWins : public HudTest {};
+class HudKnockOut : public HudTest {};
+class HudTimeUp : public HudTest {};
+class HudDoubleKnockOut : public HudTest {};
+class HudMatchOver : public HudTest {};
+class HudRoundIntro : public HudTest {};
+class HudCallOuts : public HudTest {};
+class HudOrder : public HudTest {};
 }  // namespace
 
-TEST(HudHealthBar, WidthIsTruncatedDoubleScaleOfHealth) {
+TEST_F(HudHealthBar, WidthIsTruncatedDoubleScaleOfHealth) {
   const int32_t cases[][2] = {{0, 0},      {7, 0},      {8, 1},   {900, 125},
                               {1799, 249}, {1800, 250}, {-40, 0}, {5000, 250}};
   for (const auto& c : cases) EXPECT_EQ(HealthBarWidth(c[0]), c[1]) << c[0];
 }
 
-TEST(HudHealthBar, BarsShrinkFromTheirOuterEndsWithRedTrailUnderGreen) {
-  StartTest();
-  game.white.hp = 1440;       // 200 px
-  game.white.hpTrail = 1800;  // 250 px
-  game.black.hp = 8;          // 1 px
-  game.black.hpTrail = 360;   // 50 px
-  DrawMatch();
+TEST_F(HudHealthBar, BarsShrinkFromTheirOuterEndsWithRedTrailUnderGreen) {
+  state.white.hp = 1440;       // 200 px
+  state.white.hpTrail = 1800;  // 250 px
+  state.black.hp = 8;          // 1 px
+  state.black.hpTrail = 360;   // 50 px
+  Draw();
   const std::vector<std::string> expected = {
       "FillBox(8,8,262,47,0x000000,1)",    "FillBox(10,10,260,45,0xFF8080,1)",
       "FillBox(60,10,260,45,0x80FF80,1)",  "FillBox(378,8,632,47,0x000000,1)",
@@ -86,7 +101,7 @@ TEST(HudHealthBar, BarsShrinkFromTheirOuterEndsWithRedTrailUnderGreen) {
   EXPECT_EQ(FakeCalls("FillBox"), expected);
 }
 
-TEST(HudClock, SecondsPositionAndColourFollowTheFramesLeft) {
+TEST_F(HudClock, SecondsPositionAndColourFollowTheFramesLeft) {
   struct Case {
     int32_t timeLeft;
     int32_t seconds;
@@ -104,92 +119,90 @@ TEST(HudClock, SecondsPositionAndColourFollowTheFramesLeft) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    StartTest();
-    game.match.timeLeft = c.timeLeft;
+    state = rules_test::CombatState();
+    state.match.timeLeft = c.timeLeft;
     EXPECT_EQ(ClockSeconds(c.timeLeft), c.seconds);
-    DrawMatch();
+    Draw();
     EXPECT_EQ(FakeCalls("DrawTextWithFont").at(0),
               Text(c.x, 10, std::to_string(c.seconds), c.colour, kLarge));
   }
 }
 
-TEST(HudWins, CounterTurnsRedOneWinFromTheMatch) {
-  StartTest();
-  game.match.whiteWins = 4;
-  game.match.blackWins = 3;
-  DrawMatch();
+TEST_F(HudWins, CounterTurnsRedOneWinFromTheMatch) {
+  state.match.whiteWins = 4;
+  state.match.blackWins = 3;
+  Draw();
   const std::vector<std::string> texts = FakeCalls("DrawTextWithFont");
   EXPECT_EQ(texts.at(1), Text(230, 50, "4", kRed, kMedium));
   EXPECT_EQ(texts.at(2), Text(390, 50, "3", kWhite, kMedium));
 }
 
-TEST(HudKnockOut, TextAndCallOutDependOnWhatTheWinnerKept) {
+TEST_F(HudKnockOut, TextAndCallOutDependOnWhatTheWinnerKept) {
   struct Case {
     int32_t winnerHp;
     const char* text;
     int x;
     Colour colour;
-    KitHandle call;
+    E call;
   };
   const Case cases[] = {
-      {1800, "PERFECT", 180, kYellow, 204},
-      {181, "K.O.", 260, kWhite, 202},
-      {180, "GREAT", 210, kLightGreen, 203},
+      {1800, "PERFECT", 180, kYellow, E::perfect},
+      {181, "K.O.", 260, kWhite, E::KO},
+      {180, "GREAT", 210, kLightGreen, E::great},
   };
   for (const Case& c : cases)
     for (bool whiteWon : {true, false}) {
-      StartTest();
-      game.match.phase = MatchPhase::KnockOut;
-      game.white.hp = whiteWon ? c.winnerHp : 0;
-      game.black.hp = whiteWon ? 0 : c.winnerHp;
+      state = rules_test::CombatState();
+      state.match.phase = MatchPhase::KnockOut;
+      state.white.hp = whiteWon ? c.winnerHp : 0;
+      state.black.hp = whiteWon ? 0 : c.winnerHp;
       EXPECT_EQ(AnnouncementTexts(),
                 std::vector<std::string>{Text(c.x, 200, c.text, c.colour, kLarge)});
-      EXPECT_EQ(FakeCalls("PlaySoundHandle"), std::vector<std::string>{Played(c.call)});
-      game.match.phaseFrame = 1;
+      EXPECT_EQ(CallOuts(), std::vector<E>{c.call});
+      state.match.phaseFrame = 1;
       EXPECT_EQ(AnnouncementTexts().size(), 1U);
-      EXPECT_TRUE(FakeCalls("PlaySoundHandle").empty());
+      EXPECT_TRUE(CallOuts().empty());
     }
 }
 
-TEST(HudTimeUp, PercentIsTruncatedDoubleAndLargerHealthIsRed) {
+TEST_F(HudTimeUp, PercentIsTruncatedDoubleAndLargerHealthIsRed) {
   const int32_t cases[][2] = {{522, 28}, {1026, 56}, {1044, 57}, {1800, 100},
                               {0, 0},    {17, 0},    {18, 1}};
   for (const auto& c : cases) EXPECT_EQ(TimeUpPercent(c[0]), c[1]) << c[0];
 
-  StartTest();
-  game.match.phase = MatchPhase::TimeUp;
-  game.white.hp = 522;
-  game.black.hp = 1044;
+  state = rules_test::CombatState();
+  state.match.phase = MatchPhase::TimeUp;
+  state.white.hp = 522;
+  state.black.hp = 1044;
   const std::vector<std::string> expected = {
       Text(180, 200, "TIME UP", kLightGreen, kLarge),
       Text(150, 100, " 28 %", kWhite, kMedium),
       Text(390, 100, " 57 %", kRed, kMedium),
   };
   EXPECT_EQ(AnnouncementTexts(), expected);
-  EXPECT_EQ(FakeCalls("PlaySoundHandle"), std::vector<std::string>{Played(206)});
+  EXPECT_EQ(CallOuts(), std::vector<E>{E::timeup});
 
-  game.white.hp = game.black.hp = 900;  // equal health: both red
-  game.match.phaseFrame = 5;
+  state.white.hp = state.black.hp = 900;  // equal health: both red
+  state.match.phaseFrame = 5;
   const std::vector<std::string> equal = AnnouncementTexts();
   EXPECT_EQ(equal.at(1), Text(150, 100, " 50 %", kRed, kMedium));
   EXPECT_EQ(equal.at(2), Text(390, 100, " 50 %", kRed, kMedium));
-  EXPECT_TRUE(FakeCalls("PlaySoundHandle").empty());
+  EXPECT_TRUE(CallOuts().empty());
 }
 
-TEST(HudDoubleKnockOut, ShowsItsTextEveryFrameAndCallsOnTheFirst) {
-  StartTest();
-  game.match.phase = MatchPhase::DoubleKnockOut;
-  game.white.hp = game.black.hp = 0;
+TEST_F(HudDoubleKnockOut, ShowsItsTextEveryFrameAndCallsOnTheFirst) {
+  state.match.phase = MatchPhase::DoubleKnockOut;
+  state.white.hp = state.black.hp = 0;
   for (int32_t frame : {0, 1, 90}) {
-    game.match.phaseFrame = frame;
+    state.match.phaseFrame = frame;
     EXPECT_EQ(AnnouncementTexts(),
               std::vector<std::string>{Text(100, 200, "DOUBLE K.O.", kLightGreen, kLarge)})
         << frame;
-    EXPECT_EQ(FakeCalls("PlaySoundHandle").size(), frame == 0 ? 1U : 0U) << frame;
+    EXPECT_EQ(CallOuts(), frame == 0 ? std::vector<E>{E::doubleKO} : std::vector<E>{}) << frame;
   }
 }
 
-TEST(HudMatchOver, ShowsTheResultAndPlaysNothing) {
+TEST_F(HudMatchOver, ShowsTheResultAndPlaysNothing) {
   struct Case {
     int32_t white, black;
     std::vector<std::string> texts;
@@ -201,16 +214,16 @@ TEST(HudMatchOver, ShowsTheResultAndPlaysNothing) {
       {4, 4, {}},
   };
   for (const Case& c : cases) {
-    StartTest();
-    game.match.phase = MatchPhase::MatchOver;
-    game.match.whiteWins = c.white;
-    game.match.blackWins = c.black;
+    state = rules_test::CombatState();
+    state.match.phase = MatchPhase::MatchOver;
+    state.match.whiteWins = c.white;
+    state.match.blackWins = c.black;
     EXPECT_EQ(AnnouncementTexts(), c.texts) << c.white << "-" << c.black;
-    EXPECT_TRUE(FakeCalls("PlaySoundHandle").empty());
+    EXPECT_TRUE(CallOuts().empty());
   }
 }
 
-TEST(HudRoundIntro, AnnouncementsByFrame) {
+TEST_F(HudRoundIntro, AnnouncementsByFrame) {
   struct Case {
     int32_t frame;
     std::vector<std::string> texts;
@@ -224,20 +237,21 @@ TEST(HudRoundIntro, AnnouncementsByFrame) {
       {90, {Text(210, 200, "READY", kWhite, kLarge)}},
       {129, {Text(210, 200, "READY", kWhite, kLarge)}},
       {130, {}},
+      {139, {}},
       {140, {Text(190, 200, "FIGHT!", kYellow, kLarge)}},
       {179, {Text(190, 200, "FIGHT!", kYellow, kLarge)}},
   };
   for (const Case& c : cases) {
-    StartTest();
-    game.match.phase = MatchPhase::RoundIntro;
-    game.match.round = 3;
-    game.match.phaseFrame = c.frame;
+    state = rules_test::CombatState();
+    state.match.phase = MatchPhase::RoundIntro;
+    state.match.round = 3;
+    state.match.phaseFrame = c.frame;
     EXPECT_EQ(AnnouncementTexts(), c.texts) << c.frame;
   }
-  StartTest();
-  game.match.phase = MatchPhase::RoundIntro;
-  game.match.round = 5;
-  game.match.whiteWins = game.match.blackWins = 4;
+  state = rules_test::CombatState();
+  state.match.phase = MatchPhase::RoundIntro;
+  state.match.round = 5;
+  state.match.whiteWins = state.match.blackWins = 4;
   EXPECT_EQ(AnnouncementTexts(),
             std::vector<std::string>{Text(100, 200, "FINAL ROUND", kLightGreen, kLarge)});
 }
@@ -245,7 +259,7 @@ TEST(HudRoundIntro, AnnouncementsByFrame) {
 // Each phase is drawn once per frame with phaseFrame counting up from its
 // entry value, as the update leaves it; every call-out must sound exactly
 // once, on its own frame.
-TEST(HudCallOuts, ScriptedRoundPlaysEachCallOutOnceOnItsFrame) {
+TEST_F(HudCallOuts, ScriptedRoundPlaysEachCallOutOnceOnItsFrame) {
   struct Step {
     MatchPhase phase;
     int32_t firstFrame, lastFrame;
@@ -253,7 +267,7 @@ TEST(HudCallOuts, ScriptedRoundPlaysEachCallOutOnceOnItsFrame) {
   struct Played {
     MatchPhase phase;
     int32_t frame;
-    KitHandle sound;
+    E sound;
   };
   struct Script {
     int32_t round, whiteWins, blackWins, whiteHp, blackHp;
@@ -268,55 +282,52 @@ TEST(HudCallOuts, ScriptedRoundPlaysEachCallOutOnceOnItsFrame) {
        1000,
        0,
        P::KnockOut,
-       {{P::RoundIntro, 0, 103}, {P::RoundIntro, 140, 201}, {P::KnockOut, 0, 202}}},
+       {{P::RoundIntro, 0, E::round3}, {P::RoundIntro, 140, E::fight}, {P::KnockOut, 0, E::KO}}},
       {5,
        4,
        4,
        0,
        1800,
        P::KnockOut,
-       {{P::RoundIntro, 0, 100}, {P::RoundIntro, 140, 201}, {P::KnockOut, 0, 204}}},
+       {{P::RoundIntro, 0, E::finalround}, {P::RoundIntro, 140, E::fight}, {P::KnockOut, 0, E::perfect}}},
       {8,
        4,
        3,
        100,
        0,
        P::KnockOut,
-       {{P::RoundIntro, 0, 108}, {P::RoundIntro, 140, 201}, {P::KnockOut, 0, 203}}},
+       {{P::RoundIntro, 0, E::round8}, {P::RoundIntro, 140, E::fight}, {P::KnockOut, 0, E::great}}},
       {1,
        0,
        0,
        0,
        0,
        P::DoubleKnockOut,
-       {{P::RoundIntro, 0, 101}, {P::RoundIntro, 140, 201}, {P::DoubleKnockOut, 0, 205}}},
+       {{P::RoundIntro, 0, E::round1}, {P::RoundIntro, 140, E::fight}, {P::DoubleKnockOut, 0, E::doubleKO}}},
       {2,
        1,
        0,
        700,
        900,
        P::TimeUp,
-       {{P::RoundIntro, 0, 102}, {P::RoundIntro, 140, 201}, {P::TimeUp, 0, 206}}},
+       {{P::RoundIntro, 0, E::round2}, {P::RoundIntro, 140, E::fight}, {P::TimeUp, 0, E::timeup}}},
   };
   for (const Script& s : scripts) {
-    StartTest();
-    game.match.round = s.round;
-    game.match.whiteWins = s.whiteWins;
-    game.match.blackWins = s.blackWins;
+    state = rules_test::CombatState();
+    state.match.round = s.round;
+    state.match.whiteWins = s.whiteWins;
+    state.match.blackWins = s.blackWins;
     const Step steps[] = {
         {P::RoundIntro, -1, 179}, {P::Combat, 0, 300}, {s.end, 0, 150}, {P::MatchOver, 0, 100}};
     std::vector<Played> played;
     for (const Step& step : steps)
       for (int32_t f = step.firstFrame; f <= step.lastFrame; ++f) {
-        game.match.phase = step.phase;
-        game.match.phaseFrame = f;
+        state.match.phase = step.phase;
+        state.match.phaseFrame = f;
         const bool ended = step.phase != P::RoundIntro && step.phase != P::Combat;
-        game.white.hp = ended ? s.whiteHp : kFullHealth;
-        game.black.hp = ended ? s.blackHp : kFullHealth;
-        Fake().log.clear();
-        DrawMatch();
-        for (const std::string& call : FakeCalls("PlaySoundHandle"))
-          played.push_back({step.phase, f, std::stoi(call.substr(call.find('(') + 1))});
+        state.white.hp = ended ? s.whiteHp : kFullHealth;
+        state.black.hp = ended ? s.blackHp : kFullHealth;
+        for (const E sound : CallOuts()) played.push_back({step.phase, f, sound});
       }
     ASSERT_EQ(played.size(), s.expected.size()) << "round " << s.round;
     for (size_t i = 0; i < played.size(); ++i) {
@@ -327,25 +338,21 @@ TEST(HudCallOuts, ScriptedRoundPlaysEachCallOutOnceOnItsFrame) {
   }
 }
 
-TEST(HudCallOuts, RoundWithoutACallPlaysNothingValid) {
-  StartTest();
-  game.match.phase = MatchPhase::RoundIntro;
-  game.match.round = 9;
-  Fake().log.clear();
-  DrawMatch();
-  EXPECT_EQ(FakeCalls("PlaySoundHandle"), std::vector<std::string>{Played(-1)});
-  EXPECT_EQ(RoundCallFor(game.match), -1);
+TEST_F(HudCallOuts, RoundWithoutACallAsksForNothing) {
+  state.match.phase = MatchPhase::RoundIntro;
+  state.match.phaseFrame = 0;
+  state.match.round = 9;
+  EXPECT_TRUE(CallOuts().empty());
+  EXPECT_EQ(RoundCallFor(state.match), -1);
 }
 
-TEST(HudOrder, StageThenWhiteThenBlackThenHudThenAnnouncement) {
-  StartTest();
+TEST_F(HudOrder, StageThenWhiteThenBlackThenHudThenAnnouncement) {
   LoadFighterSprites();
   LoadStageLayers();
-  game.match.phase = MatchPhase::KnockOut;
-  game.white.hp = 500;
-  game.black.hp = 0;
-  Fake().log.clear();
-  DrawMatch();
+  state.match.phase = MatchPhase::KnockOut;
+  state.white.hp = 500;
+  state.black.hp = 0;
+  Draw();
   std::vector<std::string> names = FakeCallNames();
   const std::vector<std::string> expected = {
       "DrawImage",         "DrawImage",         "DrawImage",        "DrawImage",
@@ -355,7 +362,7 @@ TEST(HudOrder, StageThenWhiteThenBlackThenHudThenAnnouncement) {
       "FillBox",           "FillBox",           "FillBox",          "FillBox",
       "FillBox",           "FillBox",                                // health bars
       "DrawTextWithFont",  "DrawTextWithFont",  "DrawTextWithFont",  // clock, wins
-      "DrawTextWithFont",  "PlaySoundHandle",                        // announcement
+      "DrawTextWithFont",                                            // announcement
   };
   EXPECT_EQ(names, expected);
   // The HUD starts at full brightness, restored after Black.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "input/input.h"
 #include "match/match.h"
 #include "rules_fixture.h"
 #include "tests/support/input_rng.h"
@@ -28,8 +29,7 @@ constexpr PlayerKeys kKeys[2] = {{Dik::S, Dik::A, Dik::D}, {Dik::Down, Dik::Left
 // time-ups, busy ones into knock-outs and trades.
 constexpr uint32_t kPressOdds[] = {0, 400, 40, 6, 2};
 
-void RandomKeys(InputRng& rng, uint32_t odds) {
-  InputSnapshot& in = game.input;
+void RandomKeys(InputRng& rng, uint32_t odds, InputSnapshot& in) {
   for (int i = 0; i < 256; ++i) in.keysPrev[i] = in.keys[i];
   for (const PlayerKeys& k : kKeys) {
     if (rng.OneIn(12)) in.keys[k.crouch] = static_cast<int8_t>(in.keys[k.crouch] ? 0 : 1);
@@ -51,34 +51,35 @@ class LongRunTest : public RulesTest {
   // (record) frames it records or compares each frame's state hash.
   RunSummary Run(int frames, uint64_t seed, std::vector<uint64_t>* record,
                  const std::vector<uint64_t>* compare, size_t hashFrames) {
-    game = GameState{};
-    SeedMt19937(game.random, 1234567U);
-    ResetFake();
-    Fake().recordDraws = false;
+    state = GameState{};
+    SeedMt19937(state.random, 1234567U);
+    InputSnapshot in{};
     InputRng rng{seed};
     RunSummary summary;
     uint32_t odds = 0;
     for (int frame = 0; frame < frames; ++frame) {
-      if (game.inMatch == 0) {
-        ResetMatch();
-        game.inMatch = 1;
+      if (state.inMatch == 0) {
+        ResetMatch(state);
+        state.inMatch = 1;
         odds = kPressOdds[rng.Next() % 5];
       }
-      RandomKeys(rng, odds);
-      const MatchState before = game.match;
-      UpdateMatch();
-      const MatchState& m = game.match;
+      RandomKeys(rng, odds, in);
+      commands = CommandsFromSnapshot(in, kDefaultBindings, 0);
+      const MatchState before = state.match;
+      ClearEvents();
+      MatchFrame();
+      const MatchState& m = state.match;
       if (m.phase != before.phase) ++summary.phasesEntered[static_cast<int>(m.phase)];
       EXPECT_TRUE(MatchIsSound(before, m)) << "frame " << frame;
-      EXPECT_TRUE(FighterIsSound(game.white, m.phase)) << "frame " << frame;
-      EXPECT_TRUE(FighterIsSound(game.black, m.phase)) << "frame " << frame;
-      if (game.inMatch == 0) {
+      EXPECT_TRUE(FighterIsSound(state.white, m.phase)) << "frame " << frame;
+      EXPECT_TRUE(FighterIsSound(state.black, m.phase)) << "frame " << frame;
+      if (state.inMatch == 0) {
         EXPECT_TRUE(m.phase == M::MatchOver && m.phaseFrame == 240) << "frame " << frame;
         ++summary.matches;
         if (m.whiteWins == 5 && m.blackWins == 5) ++summary.draws;
       }
       if (static_cast<size_t>(frame) < hashFrames) {
-        const uint64_t hash = HashGameState(game);
+        const uint64_t hash = HashGameState(state);
         if (record) record->push_back(hash);
         if (compare && (*compare)[static_cast<size_t>(frame)] != hash) {
           ADD_FAILURE() << "runs diverge at frame " << frame;
@@ -86,7 +87,6 @@ class LongRunTest : public RulesTest {
         }
       }
       if (HasFailure()) return summary;
-      if (frame % 4096 == 0) Fake().log.clear();
     }
     return summary;
   }

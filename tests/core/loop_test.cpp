@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/entry.h"
+#include "app/game.h"
+#include "common/fonts.h"
 #include "app/loop.h"
 #include "audio/bgm.h"
 #include "common/game_state.h"
@@ -28,7 +30,6 @@ class Program : public ::testing::Test {
   // Every test runs from a folder of its own: the game scans "sound/bgm/" of
   // the working directory, and a build folder links the real music there.
   void SetUp() override {
-    game = GameState{};
     ResetFake();
     bgmList = BgmList{};
     home = std::filesystem::current_path();
@@ -154,7 +155,6 @@ TEST_F(Program, EscapeAndClosingTheWindowEndThroughTheSameShutDown) {
   // What follows the last message pump: the shutdown and the end of the kit.
   std::vector<std::string> endings[2];
   for (int escape = 0; escape < 2; ++escape) {
-    game = GameState{};
     ResetFake();
     keysPerPass.clear();
     if (escape) keysPerPass = {{}, {Dik::Escape}};
@@ -287,6 +287,50 @@ TEST_F(Program, TitleWordsBlinkHiddenForThirtyPassesThenShownForSixty) {
             std::string::npos);
   EXPECT_NE(Fake().log[firstWord + 3].find("DrawTextWithFont(400,450,Version1.00,0xFFFFFF,"),
             std::string::npos);
+  // The name in the large face, the version line in the medium one.
+  const std::string large = "," + std::to_string(fontLarge) + ",0x000000,0)";
+  const std::string medium = "," + std::to_string(fontMedium) + ",0x000000,0)";
+  ASSERT_NE(fontLarge, fontMedium);
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Fake().log[firstWord + i].ends_with(large)) << i;
+  EXPECT_TRUE(Fake().log[firstWord + 3].ends_with(medium));
+}
+
+// R held over several passes leaves the match once: the title that follows
+// ignores it, and so does a match started while it is still held.
+TEST_F(Program, RHeldOverSeveralPassesActsOnce) {
+  keysPerPass = {{Dik::A}, {}, {}, {Dik::R}, {Dik::R}, {Dik::R}, {Dik::R, Dik::A},
+                 {Dik::R}, {Dik::R}, {Dik::R}};
+  MusicFolder(3);
+  EXPECT_EQ(Run(10), 0);
+  EXPECT_EQ(game.inMatch, 1);
+  EXPECT_EQ(Count("StopSoundHandle"), 3U) << "the music stopped more than once";
+  EXPECT_EQ(game.match.phaseFrame, 2) << "the second match was left or restarted";
+}
+
+// ShutDown frees the stage layers, then the fighter sprites, then the music,
+// then unregisters the font.
+TEST_F(Program, ShutDownFreesInItsOrder) {
+  MusicFolder(2);
+  EXPECT_EQ(Run(1), 0);
+  auto handleOf = [](const std::string& call) { return call.substr(call.rfind('=') + 1); };
+  std::vector<std::string> expected;
+  std::vector<std::string> sprites, stages, music;
+  for (const std::string& call : Fake().log) {
+    if (call.find("image/stage/") != std::string::npos) stages.push_back(handleOf(call));
+    if (call.find("image/player/") != std::string::npos) sprites.push_back(handleOf(call));
+    if (call.find("sound/bgm/") != std::string::npos) music.push_back(handleOf(call));
+  }
+  ASSERT_EQ(stages.size(), 28U);
+  ASSERT_EQ(sprites.size(), 52U);
+  ASSERT_EQ(music.size(), 2U);
+  for (const auto* group : {&stages, &sprites, &music})
+    for (const std::string& h : *group) expected.push_back("DeleteImage(" + h + ",0)");
+  expected.push_back("UnregisterFontFile(font/FAMania/FAMania2.6.TTF)");
+  std::vector<std::string> freed;
+  for (size_t i = IndexOf("DeleteImage"); i < Fake().log.size(); ++i)
+    if (Fake().log[i].rfind("DeleteImage(", 0) == 0 || Fake().log[i].rfind("Unregister", 0) == 0)
+      freed.push_back(Fake().log[i]);
+  EXPECT_EQ(freed, expected);
 }
 
 // One player's punch or both players' on the same frame start one match:
@@ -296,7 +340,6 @@ TEST_F(Program, MatchStartDrawsTheStageThenTheMusic) {
   const std::vector<int> starts[] = {{Dik::Left}, {Dik::A, Dik::Left}};
   for (const std::vector<int>& keys : starts) {
     SCOPED_TRACE(keys.size());
-    game = GameState{};
     ResetFake();
     keysPerPass = {keys};
     Fake().unixTime = 42U;

@@ -23,15 +23,18 @@ std::ostream& operator<<(std::ostream& os, const Transition& t) {
             << t.round << ", " << t.whiteWins << "-" << t.blackWins << "}";
 }
 
-class MatchScenarioTest : public RulesTest {};
+class MatchScenarioTest : public RulesTest {
+ protected:
+  void ScriptFrame();
+};
 
 // Rounds 1-4: White kicks on every other frame while Black crouches, so three
 // Assults (600 each on a crouching fighter) knock Black out. Rounds 5-8 the
 // other way round. Round 9 nobody moves: an even time-up at 4-4 ends the
 // match 5-5.
-void ScriptFrame() {
-  const int32_t round = game.match.round;
-  const bool press = game.match.phaseFrame % 2 == 0;
+void MatchScenarioTest::ScriptFrame() {
+  const int32_t round = state.match.round;
+  const bool press = state.match.phaseFrame % 2 == 0;
   const Controls attack = press ? kKick : kIdle;
   if (round <= 4) {
     SetControls(1, attack);
@@ -46,22 +49,22 @@ void ScriptFrame() {
 }
 
 TEST_F(MatchScenarioTest, WholeMatchFromResetToTheTitleScreen) {
-  ResetMatch();
-  game.inMatch = 1;
+  ResetMatch(state);
+  state.inMatch = 1;
   std::vector<Transition> seen;
   int frame = 0;
-  while (game.inMatch == 1 && frame < 20000) {
+  while (state.inMatch == 1 && frame < 20000) {
     ++frame;
-    const M before = game.match.phase;
+    const M before = state.match.phase;
     ScriptFrame();
-    UpdateMatch();
-    const MatchState& m = game.match;
+    MatchFrame();
+    const MatchState& m = state.match;
     if (m.phase != before) seen.push_back({frame, m.phase, m.round, m.whiteWins, m.blackWins});
     if (m.phase == M::KnockOut && m.phaseFrame == 0) {
       // The loser is down at exactly 0; the winner untouched.
       const bool whiteWon = m.round <= 4;
-      EXPECT_EQ((whiteWon ? game.black : game.white).hp, 0) << frame;
-      EXPECT_EQ((whiteWon ? game.white : game.black).hp, kFullHealth) << frame;
+      EXPECT_EQ((whiteWon ? state.black : state.white).hp, 0) << frame;
+      EXPECT_EQ((whiteWon ? state.white : state.black).hp, kFullHealth) << frame;
     }
   }
   std::vector<Transition> expected;
@@ -81,8 +84,8 @@ TEST_F(MatchScenarioTest, WholeMatchFromResetToTheTitleScreen) {
   expected.push_back({3797 + 2400, M::TimeUp, 9, 5, 5});
   expected.push_back({6197 + 240, M::MatchOver, 9, 5, 5});
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(game.inMatch, 0);
+  EXPECT_EQ(state.inMatch, 0);
   EXPECT_EQ(frame, 6437 + 240);
-  EXPECT_EQ(game.match.timeLeft, 0);
+  EXPECT_EQ(state.match.timeLeft, 0);
 }
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/game_state.h"
 #include "common/random.h"
 
 TEST(Mt19937, MatchesReferenceOutputsForDefaultSeed) {
@@ -44,12 +43,12 @@ TEST(RandomIndex, ScalesDrawsAndMapsTheTopToNMinusOne) {
     EXPECT_EQ(ScaleDrawToIndex(c.draw, c.n), c.expected) << c.draw << " / " << c.n;
 }
 
-TEST(RandomIndex, DrawsFromTheGameGenerator) {
-  game = GameState{};
+TEST(RandomIndex, DrawsFromTheGivenGenerator) {
+  Mt19937 mt{};
   // First default-seeded draw is 3499211612: 0.8147... of the range.
-  EXPECT_EQ(RandomIndex(8), 6);
+  EXPECT_EQ(RandomIndex(mt, 8), 6);
   Mt19937 reference{};
   NextMt19937(reference);
-  EXPECT_EQ(game.random.index, reference.index);
-  EXPECT_EQ(RandomIndex(50), ScaleDrawToIndex(NextMt19937(reference), 50));
+  EXPECT_EQ(mt.index, reference.index);
+  EXPECT_EQ(RandomIndex(mt, 50), ScaleDrawToIndex(NextMt19937(reference), 50));
 }

@@ -1,25 +1,26 @@
 #pragma once
 // Shared set-up for the tests of the fighter, exchange and match rules: a
-// clean game in Combat, distinct sound handles, and one frame's controls
-// scripted straight into the input snapshot (keyboard, no joypads).
+// state in Combat, the players' commands for the next frame, and the events
+// the rules asked for.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <tuple>
 #include <vector>
 
-#include "audio/sound_bank.h"
+#include "common/events.h"
 #include "common/game_state.h"
+#include "fighter/exchange.h"
 #include "fighter/fighter.h"
-#include "platform/fake/fake_kit.h"
+#include "input/commands.h"
+#include "match/match.h"
 
 namespace rules_test {
 
-enum Sound : KitHandle { kGuard = 101, kBlowHit, kAssultHit, kLowHit, kSweepHit };
-
-inline std::string Played(KitHandle sound) {
-  return "PlaySoundHandle(" + std::to_string(sound) + ",1,1)";
-}
+inline constexpr SoundEffect kGuard = SoundEffect::guard;
+inline constexpr SoundEffect kBlowHit = SoundEffect::blowhit;
+inline constexpr SoundEffect kAssultHit = SoundEffect::assulthit;
+inline constexpr SoundEffect kLowHit = SoundEffect::lowhit;
+inline constexpr SoundEffect kSweepHit = SoundEffect::sweephit;
 
 struct Controls {
   bool crouch = false;
@@ -31,25 +32,7 @@ inline constexpr Controls kCrouch{true, false, false};
 inline constexpr Controls kPunch{false, true, false};
 inline constexpr Controls kKick{false, false, true};
 
-// A press is a key down now and up on the previous frame.
-inline void SetControls(int player, Controls c) {
-  const int crouchKey = player == 1 ? Dik::S : Dik::Down;
-  const int punchKey = player == 1 ? Dik::A : Dik::Left;
-  const int kickKey = player == 1 ? Dik::D : Dik::Right;
-  InputSnapshot& in = game.input;
-  in.keys[crouchKey] = c.crouch ? 1 : 0;
-  in.keys[punchKey] = c.punch ? 1 : 0;
-  in.keys[kickKey] = c.kick ? 1 : 0;
-  in.keysPrev[crouchKey] = in.keys[crouchKey];
-  in.keysPrev[punchKey] = 0;
-  in.keysPrev[kickKey] = 0;
-}
-
-// Scripts a fighter's controls for one frame and runs its update.
-inline void Step(Fighter& f, Controls c) {
-  SetControls(f.playerId, c);
-  UpdateFighter(f);
-}
+inline PlayerCommand CommandOf(Controls c) { return PlayerCommand{c.crouch, c.punch, c.kick, false, false}; }
 
 inline Fighter InAction(int8_t player, FighterAction action, int32_t actionFrame, Posture posture,
                         int32_t reelFrames = 0) {
@@ -66,25 +49,49 @@ inline auto Fields(const Fighter& f) {
                   f.reelFrames, f.queuedAction);
 }
 
+// Both fighters at the start of a round, in Combat with a full clock.
+inline GameState CombatState() {
+  GameState s{};
+  s.white = RoundStartFighter(1);
+  s.black = RoundStartFighter(2);
+  s.match.phase = MatchPhase::Combat;
+  s.match.round = 1;
+  s.match.timeLeft = kRoundFrames;
+  s.match.scroll = 320.0;
+  s.inMatch = 1;
+  return s;
+}
+
+// The effects among a frame's events, in order.
+inline std::vector<SoundEffect> EffectsOf(const FrameEvents& events) {
+  std::vector<SoundEffect> out;
+  for (int32_t i = 0; i < events.count; ++i)
+    if (events.list[i].kind == EventKind::Effect)
+      out.push_back(static_cast<SoundEffect>(events.list[i].value));
+  return out;
+}
+
 class RulesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game = GameState{};
-    ResetFake();
-    soundBank = EmptySoundBank();
-    soundBank.guard = kGuard;
-    soundBank.blowhit = kBlowHit;
-    soundBank.assulthit = kAssultHit;
-    soundBank.lowhit = kLowHit;
-    soundBank.sweephit = kSweepHit;
-    game.white = RoundStartFighter(1);
-    game.black = RoundStartFighter(2);
-    game.match.phase = MatchPhase::Combat;
-    game.match.timeLeft = kRoundFrames;
-    game.match.scroll = 320.0;
-    game.inMatch = 1;
+  GameState state = CombatState();
+  FrameCommands commands{};
+  FrameEvents events{};
+
+  // Scripts a player's controls for the next frame.
+  void SetControls(int player, Controls c) {
+    (player == 1 ? commands.white : commands.black) = CommandOf(c);
   }
-  void TearDown() override { soundBank = EmptySoundBank(); }
+  // Scripts a fighter's controls for one frame and runs its update.
+  void Step(Fighter& f, Controls c) {
+    SetControls(f.playerId, c);
+    UpdateFighter(f, CommandOf(c), state.match);
+  }
+  // One frame of both fighters and the exchange, on the scripted commands.
+  void UpdateBoth() { UpdateFighters(state, commands, events); }
+  // One frame of the match, on the scripted commands.
+  void MatchFrame() { UpdateMatch(state, commands, events); }
+  std::vector<SoundEffect> Sounds() const { return EffectsOf(events); }
+  void ClearEvents() { events = FrameEvents{}; }
 };
 
 }  // namespace rules_test

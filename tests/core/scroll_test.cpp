@@ -38,9 +38,9 @@ TEST_F(ScrollTest, ExactAmountAndDirectionOfEveryMovingAction) {
     SCOPED_TRACE(static_cast<int>(c.action));
     for (const int8_t player : {int8_t{1}, int8_t{2}}) {
       const bool raises = (player == 1) == c.whiteRaises;
-      game.match.scroll = 0.0;
-      ScrollBackground(Acting(player, c.action));
-      EXPECT_EQ(game.match.scroll, raises ? c.amount : 640.0 - c.amount) << int{player};
+      state.match.scroll = 0.0;
+      ScrollBackground(Acting(player, c.action), state.match.scroll);
+      EXPECT_EQ(state.match.scroll, raises ? c.amount : 640.0 - c.amount) << int{player};
     }
   }
 }
@@ -49,10 +49,10 @@ TEST_F(ScrollTest, ActionsWithoutAnAmountLeaveTheScrollAlone) {
   for (const FighterAction action : {A::Tachi, A::TochuUp, A::Shagami, A::TochuDown,
                                      A::GedanJakuYarare, A::GedanKyouYarare, A::KO}) {
     for (const double start : {0.0, 123.25, 640.0}) {
-      game.match.scroll = start;
-      ScrollBackground(Acting(1, action));
-      ScrollBackground(Acting(2, action));
-      EXPECT_EQ(game.match.scroll, start) << static_cast<int>(action);
+      state.match.scroll = start;
+      ScrollBackground(Acting(1, action), state.match.scroll);
+      ScrollBackground(Acting(2, action), state.match.scroll);
+      EXPECT_EQ(state.match.scroll, start) << static_cast<int>(action);
     }
   }
 }
@@ -73,35 +73,34 @@ TEST_F(ScrollTest, WrapsBelowZeroAndAbove640ButKeeps640) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
-    game.match.scroll = c.start;
-    ScrollBackground(Acting(c.player, c.action));
-    EXPECT_EQ(game.match.scroll, c.expected);
+    state.match.scroll = c.start;
+    ScrollBackground(Acting(c.player, c.action), state.match.scroll);
+    EXPECT_EQ(state.match.scroll, c.expected);
   }
 }
 
 // Through the fighters' updates: White's step then Black's, each rounded.
 TEST_F(ScrollTest, TwoBlowsOnOneFrameCancel) {
-  game.match.scroll = 100.0;
-  game.white = InAction(1, A::Blow, 2, Posture::Startup);
-  game.black = InAction(2, A::Blow, 2, Posture::Startup);
-  UpdateFighter(game.white);
-  EXPECT_EQ(game.match.scroll, 99.94999999925494);
-  UpdateFighter(game.black);
-  EXPECT_EQ(game.match.scroll, 100.0);
+  state.match.scroll = 100.0;
+  state.white = InAction(1, A::Blow, 2, Posture::Startup);
+  state.black = InAction(2, A::Blow, 2, Posture::Startup);
+  Step(state.white, kIdle);
+  EXPECT_EQ(state.match.scroll, 99.94999999925494);
+  Step(state.black, kIdle);
+  EXPECT_EQ(state.match.scroll, 100.0);
 }
 
 // The scroll follows the action left by this frame's handler, and stands
 // still during the round call.
 TEST_F(ScrollTest, UsesTheActionAfterTheHandlerAndSkipsTheRoundIntro) {
   Fighter white = RoundStartFighter(1);
-  SetControls(1, kKick);
-  game.match.phase = MatchPhase::RoundIntro;
-  UpdateFighter(white);
-  EXPECT_EQ(game.match.scroll, 320.0);
-  game.match.phase = MatchPhase::Combat;
-  game.match.scroll = 0.0;
-  UpdateFighter(white);
+  state.match.phase = MatchPhase::RoundIntro;
+  Step(white, kKick);
+  EXPECT_EQ(state.match.scroll, 320.0);
+  state.match.phase = MatchPhase::Combat;
+  state.match.scroll = 0.0;
+  Step(white, kKick);
   ASSERT_EQ(white.action, A::Assult);
-  EXPECT_EQ(game.match.scroll, 640.0 - 0.10000000149011612);
+  EXPECT_EQ(state.match.scroll, 640.0 - 0.10000000149011612);
 }
 }  // namespace

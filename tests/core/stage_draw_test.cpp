@@ -3,16 +3,22 @@
 #include <string>
 #include <vector>
 
-#include "common/game_state.h"
 #include "match/stage.h"
 #include "platform/fake/fake_kit.h"
 
 namespace {
-void StartTest() {
-  ResetFake();
-  game = GameState{};
-  stageLayers = StageLayers{};
-}
+// A fresh recording platform and an empty layer table for every test.
+class StageTest : public ::testing::Test {
+ protected:
+  MatchState match{};
+  void SetUp() override {
+    ResetFake();
+    stageLayers = StageLayers{};
+  }
+  void TearDown() override { FreeStageLayers(); }
+};
+class StageLoad : public StageTest {};
+class StageDraw : public StageTest {};
 
 std::string Draw(int x, KitHandle h, int transparent) {
   return "DrawImage(" + std::to_string(x) + ",0," + std::to_string(h) + "," +
@@ -20,8 +26,7 @@ std::string Draw(int x, KitHandle h, int transparent) {
 }
 }  // namespace
 
-TEST(StageLoad, Loads28FilesInSlotOrderAndLeavesAbsentLayersEmpty) {
-  StartTest();
+TEST_F(StageLoad, Loads28FilesInSlotOrderAndLeavesAbsentLayersEmpty) {
   LoadStageLayers();
   const std::vector<std::string> loads = FakeCalls("LoadImageFile");
   ASSERT_EQ(loads.size(), 28U);
@@ -62,13 +67,12 @@ TEST(StageLayerOffset, TruncatesTheScaledScrollAndWrapsAt640) {
   }
 }
 
-TEST(StageDraw, DrawsBackdropOpaqueThenTwoCopiesOfEachScrolledLayer) {
-  StartTest();
+TEST_F(StageDraw, DrawsBackdropOpaqueThenTwoCopiesOfEachScrolledLayer) {
   LoadStageLayers();
-  game.match.stage = 1;  // handles 5..8
-  game.match.scroll = 639.9499999992549;
+  match.stage = 1;  // handles 5..8
+  match.scroll = 639.9499999992549;
   Fake().log.clear();
-  DrawStageBackground();
+  DrawStageBackground(match);
   const std::vector<std::string> expected = {
       Draw(0, 5, 0),   Draw(-1, 6, 1), Draw(639, 6, 1), Draw(-1, 7, 1),
       Draw(639, 7, 1), Draw(-1, 8, 1), Draw(639, 8, 1),
@@ -76,23 +80,22 @@ TEST(StageDraw, DrawsBackdropOpaqueThenTwoCopiesOfEachScrolledLayer) {
   EXPECT_EQ(Fake().log, expected);
 
   Fake().log.clear();
-  game.match.scroll = 0.0;
-  DrawStageBackground();
+  match.scroll = 0.0;
+  DrawStageBackground(match);
   const std::vector<std::string> atZero = FakeCalls("DrawImage");
-  game.match.scroll = 640.0;
+  match.scroll = 640.0;
   Fake().log.clear();
-  DrawStageBackground();
+  DrawStageBackground(match);
   EXPECT_EQ(FakeCalls("DrawImage"), atZero);
   EXPECT_EQ(atZero[1], Draw(-640, 6, 1));
   EXPECT_EQ(atZero[2], Draw(0, 6, 1));
 }
 
-TEST(StageDraw, StageSixDrawsOnlyLayersOneAndThree) {
-  StartTest();
+TEST_F(StageDraw, StageSixDrawsOnlyLayersOneAndThree) {
   LoadStageLayers();
-  game.match.stage = 6;
+  match.stage = 6;
   Fake().log.clear();
-  DrawStageBackground();
+  DrawStageBackground(match);
   std::vector<std::string> drawn;
   for (const std::string& call : FakeCalls("DrawImage"))
     if (call.find(",-1,") == std::string::npos) drawn.push_back(call);

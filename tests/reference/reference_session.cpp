@@ -15,7 +15,6 @@
 #include "app/loop.h"
 #include "audio/bgm.h"
 #include "audio/sound_bank.h"
-#include "common/game_state.h"
 #include "input/input_snapshot.h"
 #include "platform/fake/fake_kit.h"
 #include "platform/platform.h"
@@ -130,7 +129,6 @@ struct MusicFolder {
 
 bool Play(Session& s, std::string* error, const std::function<void(const GameState&)>& watch) {
   MusicFolder music(s.tracks);
-  game = GameState{};
   ResetFake();
   Fake().recordDraws = false;
   Fake().unixTime = s.seed;

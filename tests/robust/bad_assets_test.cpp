@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/entry.h"
-#include "app/fonts.h"
+#include "common/fonts.h"
 #include "app/game.h"
 #include "audio/bgm.h"
 #include "audio/sound_bank.h"

@@ -56,7 +56,7 @@ class Devices : public ::testing::Test {
 TEST_F(Devices, WithoutAJoypadTheKeyboardPlaysAndRAndEscapeWork) {
   VirtualPads pads(0);
   StartGame();
-  EXPECT_EQ(game.input.padCount, 0);
+  EXPECT_EQ(inputSnapshot.padCount, 0);
   Passes(5, "title");
   HoldKey(SDL_SCANCODE_A, true);
   CheckedPass("start");
@@ -88,7 +88,7 @@ TEST_F(Devices, WithoutAJoypadTheKeyboardPlaysAndRAndEscapeWork) {
 TEST_F(Devices, AJoypadPulledOutMidMatchReadsAsNoButtonsAndACentredStick) {
   VirtualPads pads(1);
   StartGame();
-  EXPECT_EQ(game.input.padCount, 1);
+  EXPECT_EQ(inputSnapshot.padCount, 1);
   Passes(5, "title");
   pads.Button(1, SDL_CONTROLLER_BUTTON_B, true);
   ProcessMessages();
@@ -98,14 +98,14 @@ TEST_F(Devices, AJoypadPulledOutMidMatchReadsAsNoButtonsAndACentredStick) {
   Passes(200, "held down");
   ASSERT_EQ(game.match.phase, MatchPhase::Combat);
   EXPECT_EQ(game.white.action, A::Shagami) << "the pad's stick did not crouch White";
-  EXPECT_EQ(game.input.padButtons[0], 0x20U | 0x1U) << "button B and the stick's down bit";
+  EXPECT_EQ(inputSnapshot.padButtons[0], 0x20U | 0x1U) << "button B and the stick's down bit";
 
   pads.Detach(1);
   Passes(20, "unplugged");
-  EXPECT_EQ(game.input.padButtons[0], 0U);
-  EXPECT_EQ(game.input.stickX[0], 0);
-  EXPECT_EQ(game.input.stickY[0], 0);
-  EXPECT_EQ(game.input.padCount, 1) << "the count is taken once, at start-up";
+  EXPECT_EQ(inputSnapshot.padButtons[0], 0U);
+  EXPECT_EQ(inputSnapshot.stickX[0], 0);
+  EXPECT_EQ(inputSnapshot.stickY[0], 0);
+  EXPECT_EQ(inputSnapshot.padCount, 1) << "the count is taken once, at start-up";
   EXPECT_EQ(game.white.action, A::Tachi) << "a centred stick stands White up";
   const int32_t clock = game.match.timeLeft;
   Passes(200, "unplugged, later");
@@ -192,7 +192,6 @@ TEST_P(WindowClosed, DuringAMatchTheProgramShutsDownInOrderAndReturnsZero) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
   });
-  game = GameState{};
   const int result = RunEntryPoint();
   done = true;
   closer.join();

@@ -220,7 +220,6 @@ void HoldKey(SDL_Scancode key, bool down) {
 }
 
 double TimedStartUp() {
-  game = GameState{};
   const auto start = std::chrono::steady_clock::now();
   StartUp();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

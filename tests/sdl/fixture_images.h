@@ -39,6 +39,23 @@ inline void SavePng(const std::filesystem::path& path, int w, int h,
   SDL_FreeSurface(s);
 }
 
+// `colour` drawn at brightness/255 on every channel. The two renderers the game
+// meets differ here alone: the software one truncates each channel's product,
+// OpenGL rounds it (200 * 192 / 255: 150 or 151). Either is right, nothing else.
+inline ::testing::AssertionResult IsLit(uint32_t pixel, uint32_t colour, int brightness) {
+  for (int shift : {16, 8, 0}) {
+    const int c = static_cast<int>((colour >> shift) & 0xFF);
+    const int p = static_cast<int>((pixel >> shift) & 0xFF);
+    const int truncated = c * brightness / 255;
+    const int rounded = (c * brightness + 127) / 255;
+    if (p != truncated && p != rounded)
+      return ::testing::AssertionFailure()
+             << std::hex << "pixel 0x" << pixel << " is not 0x" << colour << " lit at " << std::dec
+             << brightness << "/255";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The kit started headless, drawing into the back buffer.
 class KitScreen : public ::testing::Test {
  protected:

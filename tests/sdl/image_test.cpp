@@ -79,6 +79,19 @@ TEST_F(Images, MirroredDrawFlipsIntoTheSameRectangle) {
   EXPECT_EQ(At(300, 52), 0x404040U);
 }
 
+// The allowance between renderers is exactly one rounding step.
+TEST(LitPixel, AcceptsTruncatedOrRoundedAndNothingElse) {
+  const struct {
+    uint32_t pixel;
+    bool lit;
+  } cases[] = {{0x969696, true}, {0x979797, true}, {0x969697, true}, {0x959696, false},
+               {0x989898, false}, {0xC8C8C8, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(static_cast<bool>(IsLit(c.pixel, 0xC8C8C8U, 192)), c.lit) << std::hex << c.pixel;
+  EXPECT_TRUE(IsLit(0x646464, 0xC8C8C8U, 128));
+  EXPECT_FALSE(IsLit(0x656565, 0xC8C8C8U, 128));
+}
+
 TEST_F(Images, BrightnessScalesImageColoursUntilReset) {
   const KitHandle image =
       LoadImageFile(Png("grey.png", 2, 2, [](int, int) { return 0xFFC8C8C8U; }).c_str(), 0);
@@ -93,8 +106,8 @@ TEST_F(Images, BrightnessScalesImageColoursUntilReset) {
   DrawImage(30, 0, image, 1);
   FillBox(40, 0, 42, 2, 0x80FF80, 1);
   Capture();
-  EXPECT_EQ(At(0, 0), 0x969696U);   // 200 * 192 / 255
-  EXPECT_EQ(At(10, 0), 0x646464U);  // 200 * 128 / 255
+  EXPECT_TRUE(IsLit(At(0, 0), 0xC8C8C8U, 192));
+  EXPECT_TRUE(IsLit(At(10, 0), 0xC8C8C8U, 128));
   EXPECT_EQ(At(20, 0), 0xC800C8U);
   EXPECT_EQ(At(30, 0), 0xC8C8C8U);
   EXPECT_EQ(At(40, 0), 0x80FF80U);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/fonts.h"
+#include "common/fonts.h"
 #include "common/game_state.h"
 #include "fighter/sprites.h"
 #include "fixture_images.h"
@@ -18,8 +18,6 @@ constexpr uint32_t kBand2 = 0x608040;
 constexpr uint32_t kBand3 = 0x404080;
 constexpr uint32_t kMarker3 = 0xE0E000;
 constexpr uint32_t kFigure = 0xC8C8C8;
-constexpr uint32_t kWhiteFigure = 0x969696;  // 200 * 192 / 255
-constexpr uint32_t kBlackFigure = 0x646464;  // 200 * 128 / 255
 constexpr uint32_t kOpaque = 0xFF000000U;
 
 // A 300x360 figure on the black colour key: a body at x 80..119 from y 100
@@ -64,14 +62,13 @@ class MatchFrame : public KitScreen {
     // The game's face is not registered here: the kit substitutes a system face.
     fontMedium = CreateFontToHandle("FAMania", 20, 1, 1, -1, 1, 0, -1);
     fontLarge = CreateFontToHandle("FAMania", 40, 1, 1, -1, 2, 0, -1);
-    game = GameState{};
-    game.white =
+    state.white =
         Fighter{1, kFullHealth, kFullHealth, FighterAction::Tachi, 0, -1, Posture::Standing, 0, -1};
-    game.black = game.white;
-    game.black.playerId = 2;
-    game.match.phase = MatchPhase::Combat;
-    game.match.round = 1;
-    game.match.timeLeft = 2400;
+    state.black = state.white;
+    state.black.playerId = 2;
+    state.match.phase = MatchPhase::Combat;
+    state.match.round = 1;
+    state.match.timeLeft = 2400;
   }
   void TearDown() override {
     FreeStageLayers();
@@ -84,7 +81,7 @@ class MatchFrame : public KitScreen {
   // What the main loop does for a match frame.
   void DrawFrame() {
     FillBox(0, 0, 640, 480, 0xFFFFFF, 1);
-    DrawMatch();
+    DrawMatch(state);
     Capture();
   }
 
@@ -95,6 +92,7 @@ class MatchFrame : public KitScreen {
     return n;
   }
 
+  GameState state{};
   std::filesystem::path dir;
   std::filesystem::path previous;
 };
@@ -117,9 +115,9 @@ TEST_F(MatchFrame, FullBarsInsideATwoPixelBlackFrame) {
 }
 
 TEST_F(MatchFrame, LostHealthShowsRedTrailingTheGreenBar) {
-  game.white.hp = 1440;  // 200 px left of 250
-  game.black.hp = 0;
-  game.black.hpTrail = 100;  // 13 px
+  state.white.hp = 1440;  // 200 px left of 250
+  state.black.hp = 0;
+  state.black.hpTrail = 100;  // 13 px
   DrawFrame();
   EXPECT_EQ(At(10, 20), 0xFF8080U);
   EXPECT_EQ(At(59, 20), 0xFF8080U);
@@ -133,10 +131,10 @@ TEST_F(MatchFrame, LostHealthShowsRedTrailingTheGreenBar) {
 
 TEST_F(MatchFrame, BlackIsMirroredAndDarkerThanWhiteOverTheStage) {
   DrawFrame();
-  EXPECT_EQ(At(200, 300), kWhiteFigure);  // White's body at screen 190..229
-  EXPECT_EQ(At(430, 300), kBlackFigure);  // Black's body, mirrored to 410..449
-  EXPECT_EQ(At(255, 150), kWhiteFigure);  // White's head, in front: 250..259
-  EXPECT_EQ(At(385, 150), kBlackFigure);  // Black's head faces left: 380..389
+  EXPECT_TRUE(IsLit(At(200, 300), kFigure, 192));  // White's body at screen 190..229
+  EXPECT_TRUE(IsLit(At(430, 300), kFigure, 128));  // Black's body, mirrored to 410..449
+  EXPECT_TRUE(IsLit(At(255, 150), kFigure, 192));  // White's head, in front: 250..259
+  EXPECT_TRUE(IsLit(At(385, 150), kFigure, 128));  // Black's head faces left: 380..389
   EXPECT_EQ(At(375, 150), kBackdrop);     // where an unmirrored head would be
   EXPECT_EQ(At(150, 200), kBackdrop);     // the sprite's colour-keyed background
   EXPECT_EQ(At(150, 320), kBand1);        // scrolled layers show through too
@@ -144,13 +142,13 @@ TEST_F(MatchFrame, BlackIsMirroredAndDarkerThanWhiteOverTheStage) {
 }
 
 TEST_F(MatchFrame, ScrolledLayerWrapsAroundTheScreenEdge) {
-  game.match.scroll = 0.0;
+  state.match.scroll = 0.0;
   DrawFrame();
   EXPECT_EQ(At(0, 470), kMarker3);
   EXPECT_EQ(At(9, 470), kMarker3);
   EXPECT_EQ(At(10, 470), kBand3);
   EXPECT_EQ(At(639, 470), kBand3);
-  game.match.scroll = 639.9499999992549;  // every layer one pixel to the left
+  state.match.scroll = 639.9499999992549;  // every layer one pixel to the left
   DrawFrame();
   EXPECT_EQ(At(0, 470), kMarker3);
   EXPECT_EQ(At(8, 470), kMarker3);
@@ -159,7 +157,7 @@ TEST_F(MatchFrame, ScrolledLayerWrapsAroundTheScreenEdge) {
 }
 
 TEST_F(MatchFrame, StageWithoutBackdropShowsTheWhiteScreen) {
-  game.match.stage = 6;
+  state.match.stage = 6;
   DrawFrame();
   EXPECT_EQ(At(5, 100), 0xFFFFFFU);
   EXPECT_EQ(At(100, 320), kBand1);
@@ -169,9 +167,9 @@ TEST_F(MatchFrame, StageWithoutBackdropShowsTheWhiteScreen) {
 
 TEST_F(MatchFrame, HudTextKeepsItsExactColoursWithBlackEdges) {
   ASSERT_GE(fontLarge, 0);
-  game.match.phase = MatchPhase::RoundIntro;
-  game.match.phaseFrame = 0;
-  game.match.whiteWins = 4;
+  state.match.phase = MatchPhase::RoundIntro;
+  state.match.phaseFrame = 0;
+  state.match.whiteWins = 4;
   DrawFrame();
   // Clock "40" at (277, 10) in white, win counter 4 in red, "ROUND 1" in white.
   EXPECT_GT(Count(0xFFFFFF, 277, 10, 360, 70), 30);

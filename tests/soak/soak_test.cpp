@@ -93,7 +93,7 @@ class SoakTest : public ::testing::Test {
       ASSERT_NE(players[static_cast<size_t>(i)].pad, nullptr);
     }
     StartUp();
-    ASSERT_EQ(game.input.padCount, 2);
+    ASSERT_EQ(inputSnapshot.padCount, 2);
   }
 
   void TearDown() override {
