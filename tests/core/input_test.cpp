@@ -249,7 +249,9 @@ TEST_F(Input, AHeldAttackControlAttacksOnceUntilPressedAgain) {
       const FighterAction before = white.action;
       UpdateFighter(white, CommandFor(in, kDefaultBindings.white, 1), match);
       if (white.action == c.attack && (before != c.attack || white.actionFrame == 0)) ++attacks;
-      if (frame == 149) EXPECT_EQ(white.action, FighterAction::Tachi) << "free again, key still held";
+      if (frame == 149) {
+        EXPECT_EQ(white.action, FighterAction::Tachi) << "free again, key still held";
+      }
     }
     EXPECT_EQ(attacks, 2);
   }

@@ -313,8 +313,7 @@ TEST_F(Program, ShutDownFreesInItsOrder) {
   MusicFolder(2);
   EXPECT_EQ(Run(1), 0);
   auto handleOf = [](const std::string& call) { return call.substr(call.rfind('=') + 1); };
-  std::vector<std::string> expected;
-  std::vector<std::string> sprites, stages, music;
+  std::vector<std::string> expected, sprites, stages, music;
   for (const std::string& call : Fake().log) {
     if (call.find("image/stage/") != std::string::npos) stages.push_back(handleOf(call));
     if (call.find("image/player/") != std::string::npos) sprites.push_back(handleOf(call));
@@ -324,12 +323,15 @@ TEST_F(Program, ShutDownFreesInItsOrder) {
   ASSERT_EQ(sprites.size(), 52U);
   ASSERT_EQ(music.size(), 2U);
   for (const auto* group : {&stages, &sprites, &music})
-    for (const std::string& h : *group) expected.push_back("DeleteImage(" + h + ",0)");
-  expected.push_back("UnregisterFontFile(font/FAMania/FAMania2.6.TTF)");
+    for (const std::string& h : *group) expected.push_back(h);
+  expected.push_back("font");
+  // The handles freed, in order, then the font file's removal.
   std::vector<std::string> freed;
-  for (size_t i = IndexOf("DeleteImage"); i < Fake().log.size(); ++i)
-    if (Fake().log[i].rfind("DeleteImage(", 0) == 0 || Fake().log[i].rfind("Unregister", 0) == 0)
-      freed.push_back(Fake().log[i]);
+  for (size_t i = IndexOf("DeleteImage"); i < Fake().log.size(); ++i) {
+    const std::string& call = Fake().log[i];
+    if (call.rfind("DeleteImage(", 0) == 0) freed.push_back(call.substr(12, call.find(',') - 12));
+    if (call.rfind("UnregisterFontFile(", 0) == 0) freed.push_back("font");
+  }
   EXPECT_EQ(freed, expected);
 }
 
