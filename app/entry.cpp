@@ -13,9 +13,9 @@ int StartKit() {
   return 0;
 }
 
-int RunEntryPoint() {
+int RunEntryPoint(const Options& options) {
   if (StartKit() == -1) return -1;
-  RunGame();
+  RunGame(options);
   KitEnd();
   return 0;
 }

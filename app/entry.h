@@ -5,6 +5,9 @@
 // 0 on success, -1 when the platform fails to start.
 int StartKit();
 
-// Configures and starts the platform, runs the game, shuts the platform down.
-// 0 after a normal end, -1 when the platform fails to start.
-int RunEntryPoint();
+#include "app/options.h"
+
+// Configures and starts the platform, runs the game in the asked-for mode,
+// shuts the platform down. 0 after a normal end, -1 when the platform fails
+// to start. With no options: the two-player game.
+int RunEntryPoint(const Options& options = Options{});

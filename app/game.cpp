@@ -38,8 +38,8 @@ void ShutDown() {
   if (UnregisterFontFile(kFontPath) == 0) ShowMessageBox("remove failure", "");
 }
 
-void RunGame() {
+void RunGame(const Options& options) {
   StartUp();
-  MainLoop();
+  MainLoop(options);
   ShutDown();
 }

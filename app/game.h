@@ -1,4 +1,5 @@
 #pragma once
+#include "app/options.h"
 #include "common/game_state.h"
 #include "input/input_snapshot.h"
 
@@ -7,7 +8,7 @@
 extern GameState game;
 extern InputSnapshot inputSnapshot;
 
-// StartUp, the main loop, ShutDown.
-void RunGame();
+// StartUp, the main loop in the given mode, ShutDown.
+void RunGame(const Options& options = Options{});
 void StartUp();
 void ShutDown();

@@ -11,10 +11,25 @@
 
 namespace {
 int32_t frameMark = 0;
+Options activeOptions;
 
-// The picture of the screen the pass began on: a pass that starts or ends a
-// match is still drawn as the screen it began on.
-void DrawFrame(const GameState& state, bool matchFrame) {
+// Two players on this machine: both commands from the local devices.
+bool LocalFrame() {
+  RefreshInputSnapshot(inputSnapshot);
+  if (KeyDownNowOrBefore(inputSnapshot, kQuitKey)) return false;
+  const FrameCommands commands =
+      CommandsFromSnapshot(inputSnapshot, kDefaultBindings, bgmList.bgmCount);
+  const bool matchFrame = game.inMatch == 1;
+  FrameEvents events{};
+  StepGame(game, commands, events);
+  PresentEvents(events);
+  DrawGameFrame(game, matchFrame);
+  FlipScreen();
+  return true;
+}
+}  // namespace
+
+void DrawGameFrame(const GameState& state, bool matchFrame) {
   if (!matchFrame) {
     // The step has counted this pass; the title blinks by the passes before it.
     DrawTitle(state.frameCounter - 1U);
@@ -23,7 +38,6 @@ void DrawFrame(const GameState& state, bool matchFrame) {
   FillBox(0, 0, 640, 480, kWhite, 1);
   DrawMatch(state);
 }
-}  // namespace
 
 int32_t MillisBetween(int32_t mark, int32_t now) {
   return static_cast<int32_t>((static_cast<uint32_t>(now) - static_cast<uint32_t>(mark)) &
@@ -39,17 +53,10 @@ void PaceFrame() {
 }
 
 bool RunFrame() {
-  RefreshInputSnapshot(inputSnapshot);
-  if (KeyDownNowOrBefore(inputSnapshot, kQuitKey)) return false;
-  const FrameCommands commands =
-      CommandsFromSnapshot(inputSnapshot, kDefaultBindings, bgmList.bgmCount);
-  const bool matchFrame = game.inMatch == 1;
-  FrameEvents events{};
-  StepGame(game, commands, events);
-  PresentEvents(events);
-  DrawFrame(game, matchFrame);
-  FlipScreen();
-  return true;
+  switch (activeOptions.mode) {
+    case Mode::Local: return LocalFrame();
+  }
+  return false;
 }
 
 bool RunPass() {
@@ -58,7 +65,8 @@ bool RunPass() {
   return ProcessMessages() != -1;
 }
 
-void MainLoop() {
+void MainLoop(const Options& options) {
+  activeOptions = options;
   frameMark = GetMillis();
   if (ProcessMessages() == -1) return;
   while (RunPass()) {

@@ -1,17 +1,27 @@
 #pragma once
 #include <cstdint>
 
-// Runs passes until Escape or the window closing ends the program.
-void MainLoop();
+#include "app/options.h"
+#include "common/game_state.h"
 
-// The pass without its pacing and message pump: input, Escape, a title or
-// match frame, present, count. False when Escape ends the program. Soaks and
+// Runs passes of the given mode until Escape or the window closing ends the
+// program.
+void MainLoop(const Options& options = Options{});
+
+// The pass without its pacing and message pump, in the mode the loop runs:
+// input, Escape, commands, the step, sounds, the picture, present. False when
+// Escape ends the program. Soaks and
 // robustness tests drive the game with it as fast as the machine allows.
 bool RunFrame();
 
 // One pass: input, Escape, a title or match frame, present, count, pace, pump.
 // False when the loop must end.
 bool RunPass();
+
+// The design's picture of a pass: the title, or the match, as the screen the
+// pass began on (a pass that starts or ends a match keeps its first screen).
+// A mode's overlay is drawn over it.
+void DrawGameFrame(const GameState& state, bool matchFrame);
 
 // Waits until at least 17 ms have passed since the previous pass's mark.
 void PaceFrame();

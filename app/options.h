@@ -1,0 +1,17 @@
+#pragma once
+// What the command line asks for. With no option the game is the two-player
+// game on one machine; every other mode is asked for by name.
+
+enum class Mode {
+  Local,  // two players on this machine
+};
+
+struct Options {
+  Mode mode = Mode::Local;
+};
+
+// Reads the command line into `options`. True: start the game. False: the
+// program ends at once with `exitCode` (0 after --help or --version, which
+// print their text; 2 for a command line it cannot use, after one line on
+// stderr saying why).
+bool ParseCommandLine(int argc, const char* const* argv, Options& options, int& exitCode);
