@@ -249,4 +249,26 @@ TEST_F(Assets, FontRendersAsWholePixelBlocksAtBothSizes) {
   TTF_CloseFont(medium);
 }
 
+// Scores and the clock are digits beside "K.O.": a zero must not read as a
+// capital O. Each size's font pixel is a (size / 10)-wide block, so two font
+// pixels of difference is 2 * (size / 10)^2 screen pixels.
+TEST_F(Assets, ZeroAndCapitalODifferByAtLeastTwoFontPixelsAtBothSizes) {
+  for (const FontCase& c : kFontSizes) {
+    SCOPED_TRACE(c.size);
+    TTF_Font* font = TTF_OpenFont(kFontPath, c.size);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    int zeroW = 0, zeroH = 0, ohW = 0, ohH = 0;
+    const std::vector<uint8_t> zero = RenderMask(font, "0", &zeroW, &zeroH);
+    const std::vector<uint8_t> oh = RenderMask(font, "O", &ohW, &ohH);
+    TTF_CloseFont(font);
+    ASSERT_FALSE(zero.empty());
+    ASSERT_EQ(zeroW, ohW);
+    ASSERT_EQ(zeroH, ohH);
+    int differing = 0;
+    for (size_t i = 0; i < zero.size(); ++i) differing += zero[i] != oh[i] ? 1 : 0;
+    const int block = c.size / 10;
+    EXPECT_GE(differing, 2 * block * block);
+  }
+}
+
 }  // namespace
