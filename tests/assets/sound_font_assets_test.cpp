@@ -130,9 +130,11 @@ std::vector<std::string> MusicFiles() {
   return files;
 }
 
-TEST_F(Assets, AtLeastTwoMusicTracksOfAMinuteOrMoreStreamAndDecode) {
+// A match picks one at random: four tracks of a minute and a half or more, so a
+// long session does not hear the same loop again and again.
+TEST_F(Assets, AtLeastFourMusicTracksOfNinetySecondsOrMoreStreamAndDecode) {
   const std::vector<std::string> files = MusicFiles();
-  ASSERT_GE(files.size(), 2U);
+  ASSERT_GE(files.size(), 4U);
   int rate = 0;
   Uint16 format = 0;
   int channels = 0;
@@ -142,13 +144,13 @@ TEST_F(Assets, AtLeastTwoMusicTracksOfAMinuteOrMoreStreamAndDecode) {
     // Streamed, as the game plays it.
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     ASSERT_NE(music, nullptr) << Mix_GetError();
-    EXPECT_GE(Mix_MusicDuration(music), 60.0);
+    EXPECT_GE(Mix_MusicDuration(music), 90.0);
     Mix_FreeMusic(music);
     // Decoded to the end, so a damaged file cannot pass on its header alone.
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
     const double bytesPerSecond = static_cast<double>(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-    EXPECT_GE(static_cast<double>(chunk->alen) / bytesPerSecond, 60.0);
+    EXPECT_GE(static_cast<double>(chunk->alen) / bytesPerSecond, 90.0);
     Mix_FreeChunk(chunk);
   }
 }
