@@ -4,8 +4,9 @@ loudness (RMS, and the 95th-percentile 50 ms above 300 Hz that the hits are
 measured against), how wide its stereo is (left/right correlation), the tempo
 and key heard in it, how much its sections differ, and the loop seam.
 
-    tools/measure_music.py [--check]   (--check: exit 1 unless the targets hold,
-                                        77 when numpy or sox is missing)
+    tools/measure_music.py [--check] [folder]   (--check: exit 1 unless the
+                        targets hold, 77 when numpy or sox is missing; the
+                        folder is assets/sound/bgm unless given)
 """
 import os
 import shutil
@@ -65,7 +66,9 @@ def Key(mono):
     chroma = np.zeros(12)
     window = np.hanning(n)
     freqs = np.fft.rfftfreq(n, 1 / RATE)
-    usable = (freqs > 55) & (freqs < 2000)
+    # The bass and the low chords: melodies above wander round the relative
+    # major and would pull the guess there.
+    usable = (freqs > 40) & (freqs < 500)
     pitch = np.round(12 * np.log2(freqs[usable] / 440.0) + 69).astype(int) % 12
     for start in range(0, len(mono) - n, n):
         power = np.abs(np.fft.rfft(mono[start:start + n] * window))[usable] ** 2
@@ -99,11 +102,13 @@ def Main():
     if np is None or not shutil.which("sox"):
         print("numpy or sox is not installed: skipped")
         return 77
-    names = sorted(f for f in os.listdir(BGM) if f.lower().endswith((".ogg", ".mp3")))
+    folders = [a for a in sys.argv[1:] if not a.startswith("--")]
+    bgm = folders[0] if folders else BGM
+    names = sorted(f for f in os.listdir(bgm) if f.lower().endswith((".ogg", ".mp3")))
     failed = []
     tempos, keys = [], []
     for name in names:
-        stereo = Read(os.path.join(BGM, name))
+        stereo = Read(os.path.join(bgm, name))
         mono = stereo.mean(axis=1)
         seconds = len(stereo) / RATE
         rms = Db(np.mean(stereo ** 2))
