@@ -91,7 +91,6 @@ def Analyse(capture, assets):
     music = float(np.percentile(levels[~busy], 95))
     print("capture %.1f s; music alone %.1f s, its 95th-percentile 50 ms above 300 Hz %.1f dBFS"
           % (len(stereo) / RATE, (~busy).sum() * 0.01, music))
-    worst = None
     for stem in EFFECTS:
         if stem not in found:
             print("%-10s not found in the capture" % stem)
@@ -100,8 +99,6 @@ def Analyse(capture, assets):
         peak = float(np.max(levels[at // hop: (at + length) // hop + 1]))
         print("%-10s at %6.2f s (match %.2f): loudest 50 ms above 300 Hz %6.1f dBFS, over music %5.1f dB"
               % (stem, at / RATE, score, peak, peak - music))
-        worst = peak - music if worst is None else min(worst, peak - music)
-    return worst
 
 
 def Main():
@@ -114,12 +111,11 @@ def Main():
         return 0
     program = os.path.abspath(sys.argv[1])
     assets = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(ROOT, "assets")
-    result = {}
 
     def steps(s):
         capture = os.path.join(s.work, "capture.raw")
         Play(s, program, assets, capture)
-        result["worst"] = Analyse(capture, assets)
+        Analyse(capture, assets)
 
     e2e.run("capture_hits", steps)
 
