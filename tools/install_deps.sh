@@ -10,8 +10,9 @@ build_pkgs=(g++ cmake ninja-build make pkg-config python3 libsdl2-dev libsdl2-im
 test_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy python3-pil
   desktop-file-utils)
 media_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy python3-pil)
-asset_pkgs=(python3 python3-pil python3-numpy python3-fonttools sox libsox-fmt-all espeak-ng
-  vorbis-tools lame)
+# pocketsphinx checks that every announcer call is understood.
+asset_pkgs=(python3 python3-pil python3-numpy python3-fonttools sox libsox-fmt-all flite
+  vorbis-tools lame pocketsphinx pocketsphinx-en-us)
 # libFuzzer ships in clang's runtime package; the seed script draws tiny images with PIL.
 fuzz_pkgs=("${build_pkgs[@]}" clang-14 libclang-rt-14-dev python3-pil)
 

@@ -10,7 +10,8 @@ GENERATORS = [
     "make_stages.py",
     "make_contact_sheets.py",
     "make_sounds.py",
-    "make_font.py",
+    # Checked pixel by pixel after it is built; the chart in docs/ is redrawn.
+    "make_font.py --check docs/font_chart.png",
     "make_music.py",
 ]
 
@@ -18,7 +19,8 @@ GENERATORS = [
 def main() -> int:
     for name in GENERATORS:
         print(f"== {name}", flush=True)
-        result = subprocess.run([sys.executable, str(TOOLS / name)], cwd=TOOLS.parent)
+        script, *args = name.split()
+        result = subprocess.run([sys.executable, str(TOOLS / script), *args], cwd=TOOLS.parent)
         if result.returncode != 0:
             print(f"{name} failed with {result.returncode}", file=sys.stderr)
             return result.returncode

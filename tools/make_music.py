@@ -8,7 +8,7 @@ sample leads into the first as if the song went on. Played in a loop, there is
 no seam. Only Ogg Vorbis is written: MP3 encoders pad the ends and would break
 the loop.
 
-Run alone: /usr/bin/python3 tools/make_music.py
+Run alone: /usr/bin/python3 tools/make_music.py [track name...]
 """
 import os
 import subprocess
@@ -172,14 +172,16 @@ def Render(track):
                     if track.kick[s] == "x" and ("drums" in parts or s % 8 == 0):
                         drums.Add(at, kick)
                     if track.snare[s] == "x" and "drums" in parts:
-                        drums.Add(at, 0.7 * snare, pan=0.05)
+                        drums.Add(at, 0.7 * snare, pan=-0.2)
                 if "roll" in parts and bar_index % 4 == 3 and s >= 8:
-                    drums.Add(at, (0.3 + 0.05 * (s - 8)) * snare, pan=0.05)
+                    drums.Add(at, (0.3 + 0.05 * (s - 8)) * snare, pan=-0.6 + 0.15 * (s - 8))
                 if "hats" in parts or "drums" in parts:
+                    # The hats swing between the sides, the off-beats to the right.
+                    hat_pan = 0.65 if s % 4 else -0.45
                     if track.hats[s] == "x":
-                        drums.Add(at, 0.35 * closed, pan=0.3)
+                        drums.Add(at, 0.35 * closed, pan=hat_pan)
                     elif track.hats[s] == "o":
-                        drums.Add(at, 0.3 * open_hat, pan=0.3)
+                        drums.Add(at, 0.3 * open_hat, pan=hat_pan)
                 if "bass" in parts and track.bass[s] is not None:
                     bass.Add(at, Bass(chord_root + track.bass[s], 1.8 * step / RATE))
             if "pads" in parts:
@@ -187,25 +189,44 @@ def Render(track):
                     midi = chord_root + 24 + interval
                     pads.Add(start, Pad(midi, (bar + step * 2) / RATE, 7), pan=-0.5 + 0.5 * i)
                     pads.Add(start, Pad(midi, (bar + step * 2) / RATE, -7), pan=0.5 - 0.5 * i)
-            for name, notes in track.melodies.items():
+            for index, (name, notes) in enumerate(track.melodies.items()):
                 if name not in parts:
                     continue
+                # Two melodies answer each other from either side.
+                pan = 0.4 if index % 2 == 0 else -0.45
                 # A melody spans four bars; this bar plays its quarter of it.
                 part_bar = bar_index % 4
                 for note_step, steps, semis in notes:
                     if note_step // 16 == part_bar:
                         lead.Add(start + (note_step % 16) * step,
-                                 Lead(track.key + 24 + semis, steps * step / RATE))
+                                 Lead(track.key + 24 + semis, steps * step / RATE), pan=pan)
             bar_index += 1
 
     bass = Filtered(bass, 30, 1400)
     pads = Filtered(pads, 120, 3500)
+    # The right pad a few milliseconds late: the chords open up across the room.
+    pads.right = np.roll(pads.right, int(0.013 * RATE))
     lead = Echo(Filtered(lead, 150, 7000), 3 * step, 0.35, 4)
-    left = 1.0 * drums.left + 0.55 * bass.left + 0.12 * pads.left + 0.16 * lead.left
-    right = 1.0 * drums.right + 0.55 * bass.right + 0.12 * pads.right + 0.16 * lead.right
+    left = 1.0 * drums.left + 0.55 * bass.left + 0.16 * pads.left + 0.16 * lead.left
+    right = 1.0 * drums.right + 0.55 * bass.right + 0.16 * pads.right + 0.16 * lead.right
     mix = np.stack([left, right], axis=1)
     mix = np.tanh(1.2 * mix / np.max(np.abs(mix)))
-    return 0.89 * mix / np.max(np.abs(mix)), bars * bar
+    return Level(mix), bars * bar
+
+
+# The loudness of the first two tracks, which the effects' volumes were set
+# against: every track sits here so volume 12 leaves the hits on top.
+TARGET_RMS = 10 ** (-12.7 / 20)
+CEILING = 0.97
+
+
+def Level(mix):
+    """Brings the mix to the target RMS, soft-limiting the few peaks that would
+    pass the ceiling."""
+    for _ in range(4):
+        mix = mix * (TARGET_RMS / np.sqrt(np.mean(mix ** 2)))
+        mix = CEILING * np.tanh(mix / CEILING)
+    return mix
 
 
 # Melody notes: (step from the start of the 4-bar phrase, length in steps, semitones above the key).
@@ -238,47 +259,101 @@ CHASE = [(0, 2, 7), (2, 2, 10), (4, 2, 12), (6, 4, 14), (10, 2, 12), (12, 4, 10)
          (48, 2, 15), (50, 2, 14), (52, 2, 11), (54, 2, 7), (56, 8, 11)]
 # fmt: on
 
+# fmt: off
+# A slow, heavy hook for the half-time track, over i iv VI V in C minor (the
+# 11 is the leading tone of the V chord).
+HOOK = [(0, 4, 12), (4, 2, 15), (6, 2, 17), (8, 6, 19), (14, 2, 17), (16, 4, 20), (20, 2, 19),
+        (22, 2, 17), (24, 6, 15), (30, 2, 12), (32, 4, 8), (36, 2, 12), (38, 2, 15),
+        (40, 6, 17), (46, 2, 15), (48, 4, 14), (52, 2, 11), (54, 2, 14), (56, 8, 19)]
+# Syncopated calls, each answered a step lower.
+CALL = [(0, 2, 19), (3, 2, 19), (6, 2, 17), (8, 2, 15), (10, 6, 12), (16, 2, 17), (19, 2, 17),
+        (22, 2, 15), (24, 2, 14), (26, 6, 10), (32, 2, 15), (35, 2, 15), (38, 2, 14),
+        (40, 2, 12), (42, 6, 8), (48, 2, 10), (50, 2, 12), (52, 2, 14), (54, 2, 15),
+        (56, 8, 12)]
+# fmt: on
+
+# Every track runs intro, A, B, a break without the kick, a build back in, and
+# A and B again, so a long match hears the music move. Part names: drums (kick,
+# snare and hats), half (the kick on the bar's half notes only), hats, bass,
+# pads, roll (a snare roll into every fourth bar), and the melodies by name.
 TRACKS = [
     Track(
         name="crimson_ring", bpm=140, key=33,  # A minor: i VI VII i
         progression=[(0, MINOR), (-4, MAJOR), (-2, MAJOR), (0, MINOR)],
-        sections=[(4, {"drums", "bass", "pads"}),
-                  (8, {"drums", "bass", "pads", "rise"}),
-                  (8, {"drums", "bass", "stab"}),
-                  (4, {"hats", "half", "bass", "pads"}),
-                  (4, {"hats", "half", "bass", "pads", "rise", "roll"}),
-                  (8, {"drums", "bass", "pads", "stab", "rise"})],
+        sections=[(4, {"hats", "pads"}),                                  # intro
+                  (8, {"drums", "bass", "pads", "rise"}),                 # A
+                  (8, {"drums", "bass", "stab"}),                         # B
+                  (8, {"pads", "rise"}),                                  # break
+                  (4, {"hats", "half", "bass", "pads", "roll"}),          # build
+                  (8, {"drums", "bass", "pads", "rise"}),                 # A
+                  (8, {"drums", "bass", "pads", "stab"}),                 # B
+                  (8, {"drums", "bass", "pads", "stab", "rise"})],        # both
         kick="x.....x.x.......", snare="....x.......x...", hats="x.x.x.x.x.x.x.xo",
         bass=[0, None, 0, 12, 0, None, 0, 12, 0, None, 0, 12, 0, 10, 12, 7],
         melodies={"rise": RISE, "stab": STAB}, seed=7),
     Track(
         name="iron_rush", bpm=150, key=28,  # E minor: i VI VII V
         progression=[(0, MINOR), (-4, MAJOR), (-2, MAJOR), (-5, MAJOR)],
-        sections=[(4, {"drums", "bass", "arp"}),
-                  (8, {"drums", "bass", "arp", "pads"}),
-                  (8, {"drums", "bass", "pads", "chase"}),
-                  (4, {"hats", "bass", "pads", "arp"}),
-                  (4, {"half", "hats", "bass", "pads", "arp", "roll"}),
-                  (12, {"drums", "bass", "pads", "chase", "arp"})],
+        sections=[(4, {"hats", "arp"}),                                   # intro
+                  (8, {"drums", "bass", "arp", "pads"}),                  # A
+                  (8, {"drums", "bass", "pads", "chase"}),                # B
+                  (8, {"pads", "arp"}),                                   # break
+                  (4, {"half", "hats", "bass", "pads", "arp", "roll"}),   # build
+                  (12, {"drums", "bass", "pads", "arp"}),                 # A
+                  (8, {"drums", "bass", "pads", "chase"}),                # B
+                  (8, {"drums", "bass", "pads", "chase", "arp"})],        # both
         kick="x.....x...x.....", snare="....x..x....x...", hats="xxx.xxx.xxx.xxo.",
         bass=[0, 0, 12, 0, 0, 12, 0, 0, 12, 0, 0, 12, 0, 12, 10, 7],
         melodies={"arp": Arpeggio([(0, MINOR), (-4, MAJOR), (-2, MAJOR), (-5, MAJOR)]),
                   "chase": CHASE}, seed=11),
+    Track(
+        name="storm_gate", bpm=126, key=36,  # C minor: i iv VI V
+        progression=[(0, MINOR), (5, MINOR), (-4, MAJOR), (-5, MAJOR)],
+        sections=[(4, {"pads", "hats"}),                                  # intro
+                  (8, {"drums", "bass", "pads"}),                         # A
+                  (8, {"drums", "bass", "pads", "hook"}),                 # B
+                  (8, {"pads", "hook"}),                                  # break
+                  (4, {"half", "hats", "bass", "pads", "roll"}),          # build
+                  (8, {"drums", "bass", "pads", "arp"}),                  # A
+                  (8, {"drums", "bass", "pads", "hook", "arp"})],         # B
+        kick="x.......x.x.....", snare="........x.......", hats="x.x.x.x.x.x.x.x.",
+        bass=[0, None, None, 0, None, None, 12, None, 0, None, None, 0, None, 7, 10, None],
+        melodies={"hook": HOOK,
+                  "arp": Arpeggio([(0, MINOR), (5, MINOR), (-4, MAJOR), (-5, MAJOR)])},
+        seed=23),
+    Track(
+        name="ember_step", bpm=135, key=30,  # F sharp minor: i VI i VII
+        progression=[(0, MINOR), (-4, MAJOR), (0, MINOR), (-2, MAJOR)],
+        sections=[(4, {"hats", "bass"}),                                  # intro
+                  (8, {"drums", "bass", "pads", "call"}),                 # A
+                  (8, {"drums", "bass", "arp"}),                          # B
+                  (8, {"pads", "call"}),                                  # break
+                  (4, {"half", "hats", "bass", "pads", "roll"}),          # build
+                  (8, {"drums", "bass", "pads", "call"}),                 # A
+                  (8, {"drums", "bass", "pads", "arp"}),                  # B
+                  (8, {"drums", "bass", "pads", "call", "arp"})],         # both
+        kick="x...x...x...x..x", snare="....x.......x..x", hats="x.xxx.xxx.xxx.xo",
+        bass=[0, 0, None, 0, 12, None, 0, None, 0, 0, None, 0, 10, None, 7, None],
+        melodies={"call": CALL,
+                  "arp": Arpeggio([(0, MINOR), (-4, MAJOR), (0, MINOR), (-2, MAJOR)])},
+        seed=31),
 ]
 
 
-def Main():
+def Main(only):
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as workdir:
         for track in TRACKS:
+            if only and track.name not in only:
+                continue
             mix, length = Render(track)
             wav = os.path.join(workdir, track.name + ".wav")
             WriteWav(wav, mix)
             ogg = os.path.join(OUT, track.name + ".ogg")
             # A fixed stream serial number keeps the file the same on every run.
-            subprocess.run(["oggenc", "-Q", "-q", "3", "-s", "1234", "-o", ogg, wav], check=True)
+            subprocess.run(["oggenc", "-Q", "-q", "2", "-s", "1234", "-o", ogg, wav], check=True)
             print("wrote %s: %.2f s, %d samples" % (os.path.normpath(ogg), length / RATE, length))
 
 
 if __name__ == "__main__":
-    Main()
+    Main(sys.argv[1:])

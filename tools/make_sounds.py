@@ -2,10 +2,10 @@
 """Makes the game's 22 sound effects in assets/sound/se/.
 
 The four hit sounds and the guard are synthesised with numpy; the announcer's
-calls are spoken by espeak-ng and put through sox to sound like a big arena
-(lower, driven, reverberant). All are 16-bit PCM at 44100 Hz, mono.
+calls are spoken by flite and put through a light sox chain for an arena feel
+that stays intelligible (tools/check_calls.py checks it). All are 16-bit PCM at 44100 Hz, mono.
 
-Run alone: /usr/bin/python3 tools/make_sounds.py
+Run alone: /usr/bin/python3 tools/make_sounds.py [--hits-only]
 """
 import os
 import subprocess
@@ -20,73 +20,93 @@ from audio.synth import (Band, Decay, FadeOut, Mix, Noise, Normalise, Seconds, S
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sound", "se")
 
-# File stem, words, espeak speed (words per minute), espeak pitch (0..99).
+# File stem and words; flite reads "K. O." as two letters.
 # fmt: off
 CALLS = [
-    ("round1",     "Round one",    140, 30),
-    ("round2",     "Round two",    140, 30),
-    ("round3",     "Round three",  140, 30),
-    ("round4",     "Round four",   140, 30),
-    ("round5",     "Round five",   140, 30),
-    ("round6",     "Round six",    140, 30),
-    ("round7",     "Round seven",  140, 30),
-    ("round8",     "Round eight",  140, 30),
-    ("finalround", "Final round",  130, 30),
-    ("fight",      "Fight!",       150, 40),
-    ("KO",         "K.O.",         120, 30),
-    ("perfect",    "Perfect!",     130, 35),
-    ("great",      "Great!",       130, 35),
-    ("doubleKO",   "Double K.O.",  130, 30),
-    ("timeup",     "Time up!",     130, 30),
-    ("redwin",     "Red wins!",    135, 30),
-    ("bluewin",    "Blue wins!",   135, 30),
+    ("round1",     "Round one"),
+    ("round2",     "Round two"),
+    ("round3",     "Round three"),
+    ("round4",     "Round four"),
+    ("round5",     "Round five"),
+    ("round6",     "Round six"),
+    ("round7",     "Round seven"),
+    ("round8",     "Round eight"),
+    ("finalround", "Final round"),
+    ("fight",      "Fight!"),
+    ("KO",         "K. O."),
+    ("perfect",    "Perfect!"),
+    ("great",      "Great!"),
+    ("doubleKO",   "Double K. O."),
+    ("timeup",     "Time up!"),
+    ("redwin",     "Red wins!"),
+    ("bluewin",    "Blue wins!"),
 ]
 # fmt: on
 
-# Lower by three semitones, then bass, drive and a large hall; gain -6 first
-# leaves the effects headroom, and a compander evens the loud and soft syllables
-# so the call carries over the music. Reversed, the quiet end of the reverb tail is cut
-# and faded, then a 5 ms fade-in keeps the trimmed start from clicking, and the
-# call is levelled to -1 dBFS.
+# flite's rms voice is the clearest male voice Debian ships. The arena feel is
+# kept light on purpose: a deep pitch shift and a long hall made the numbers and
+# "perfect" unintelligible (tools/check_calls.py), so only a semitone down, a
+# little bass and drive, a small room and a compander that evens the syllables so
+# the call carries over the music. gain -6 first leaves the effects headroom.
+# Reversed, the quiet end of the reverb tail is cut and faded, then a 5 ms fade-in
+# keeps the trimmed start from clicking, and the call is levelled to -1 dBFS.
 ARENA = ["rate", "-v", "44100", "channels", "1",
          "silence", "1", "0.01", "0.5%",
-         "gain", "-6", "pitch", "-300", "bass", "+6", "overdrive", "8",
-         "reverb", "50", "50", "90", "compand", "0.005,0.2", "-60,-60,-30,-14,0,-6",
+         "gain", "-6", "pitch", "-100", "bass", "+3", "overdrive", "3",
+         "reverb", "20", "50", "50", "20", "0", "0",
+         "compand", "0.005,0.2", "-60,-60,-30,-14,0,-6",
          "reverse", "silence", "1", "0.01", "0.1%", "fade", "t", "0.05", "reverse",
          "fade", "t", "0.005",
          "gain", "-n", "-1"]
 
 
-def Announce(stem, words, speed, pitch, workdir):
+def Announce(stem, words, workdir):
     raw = os.path.join(workdir, stem + "_voice.wav")
-    subprocess.run(["espeak-ng", "-v", "en-us+m3", "-s", str(speed), "-p", str(pitch),
-                    "-w", raw, words], check=True)
+    subprocess.run(["flite", "-voice", "rms", "-t", words, "-o", raw], check=True)
     out = os.path.join(OUT, stem + ".wav")
     # -R seeds sox's dither with a fixed number, so every run writes the same bytes.
     subprocess.run(["sox", "-R", raw, "-b", "16", out] + ARENA, check=True)
 
 
+# Each hit is a pitched body for its weight, a noise crack between 2 and 5 kHz
+# for the snap that small speakers carry, and soft saturation, which keeps the
+# body dense for its first 50 ms so it stands over the music; the crack is added
+# after it, so the drive does not bury it. Little energy is
+# left below 150 Hz: laptops do not play it and it only eats the headroom.
+
+
+def Saturate(signal, drive):
+    return np.tanh(drive * signal) / np.tanh(drive)
+
+
+def Crack(rng, duration, low_hz, high_hz, time_constant):
+    """Band noise at unit peak, so its weight in a mix says how loud it is."""
+    noise = Band(Noise(rng, duration), low_hz, high_hz) * Decay(duration, time_constant,
+                                                                 attack=0.0005)
+    return noise / np.max(np.abs(noise))
+
+
 def BlowHit(rng):
-    """A light, quick punch: a short smack with a little low body."""
-    body = Sweep(220, 70, 0.14, curve=10) * Decay(0.14, 0.03, attack=0.001)
-    smack = Band(Noise(rng, 0.08), 900, 5000) * Decay(0.08, 0.012, attack=0.0005)
-    click = Band(Noise(rng, 0.01), 3000, 12000) * Decay(0.01, 0.002, attack=0.0)
-    return Mix(0.9 * body, 1.1 * smack, 0.4 * click)
+    """A light, quick punch: a tight smack, the brightest and shortest hit."""
+    body = Sweep(520, 180, 0.12, curve=9) * Decay(0.12, 0.03, attack=0.001)
+    crack = Crack(rng, 0.09, 2600, 5000, 0.022)
+    click = Crack(rng, 0.02, 5000, 12000, 0.004)
+    return Saturate(Mix(Saturate(0.8 * body, 3.0), 2.2 * crack, 1.0 * click), 2.0)
 
 
 def AssultHit(rng):
-    """A heavy kick: a deep thump with a crack on top, a little saturated."""
-    thump = Sweep(160, 42, 0.42, curve=6) * Decay(0.42, 0.11, attack=0.002)
-    crack = Band(Noise(rng, 0.16), 500, 4000) * Decay(0.16, 0.03, attack=0.001)
-    rumble = Band(Noise(rng, 0.4), 40, 250) * Decay(0.4, 0.09, attack=0.004)
-    return np.tanh(1.5 * Mix(1.0 * thump, 0.9 * crack, 0.6 * rumble)) / np.tanh(1.5)
+    """A heavy kick: a deep, long thump under a loud crack, driven hard."""
+    thump = Sweep(220, 90, 0.4, curve=6) * Decay(0.4, 0.07, attack=0.002)
+    mid = Band(Noise(rng, 0.3), 400, 1500) * Decay(0.3, 0.06, attack=0.001)
+    crack = Crack(rng, 0.25, 1800, 4800, 0.07)
+    return Saturate(Mix(Saturate(Mix(0.7 * thump, 0.7 * mid), 3.5), 2.2 * crack), 2.0)
 
 
 def LowHit(rng):
-    """A low kick: quick, snappy, pitched between the punch and the heavy kick."""
-    body = Sweep(300, 95, 0.2, curve=9) * Decay(0.2, 0.045, attack=0.001)
-    slap = Band(Noise(rng, 0.1), 600, 3000) * Decay(0.1, 0.02, attack=0.0005)
-    return np.tanh(1.6 * Mix(1.0 * body, 0.9 * slap)) / np.tanh(1.6)
+    """A low kick: a quick slap on the shin, pitched between punch and kick."""
+    body = Sweep(380, 160, 0.18, curve=9) * Decay(0.18, 0.035, attack=0.001)
+    slap = Crack(rng, 0.12, 2000, 3400, 0.03)
+    return Saturate(Mix(Saturate(1.0 * body, 3.0), 2.6 * slap), 2.0)
 
 
 def SweepHit(rng):
@@ -100,22 +120,22 @@ def SweepHit(rng):
     ramp = np.linspace(0, 1, n)
     swish = (bands[0] * (1 - ramp) + bands[1] * np.minimum(2 * ramp, 2 - 2 * ramp)
              + bands[2] * ramp) * np.minimum(ramp / 0.15, 1.0) * (1 - ramp) ** 1.5
-    thud = Sweep(190, 55, 0.3, curve=7) * Decay(0.3, 0.07, attack=0.001)
-    scrape = Band(Noise(rng, 0.12), 400, 2500) * Decay(0.12, 0.025, attack=0.0005)
-    out = Mix(1.0 * thud, 0.8 * scrape)
+    thud = Sweep(340, 120, 0.3, curve=7) * Decay(0.3, 0.05, attack=0.001)
+    crack = Crack(rng, 0.12, 2000, 4500, 0.03)
+    out = Mix(0.9 * thud, 0.3 * crack)
     after = Seconds(0.02)
-    out[after:after + n] += 0.45 * swish[: len(out) - after]
-    return np.tanh(1.4 * out) / np.tanh(1.4)
+    out[after:after + n] += 0.7 * swish[: len(out) - after]
+    return Saturate(Mix(Saturate(out, 3.0), 2.2 * crack), 2.0)
 
 
 def Guard(rng):
     """A block: a hard, bright knock with a short metallic ring, no body."""
-    t = Time(0.12)
+    t = Time(0.14)
     ring = (np.sin(2 * np.pi * 1320 * t) + 0.6 * np.sin(2 * np.pi * 2170 * t)
-            + 0.3 * np.sin(2 * np.pi * 3410 * t)) * Decay(0.12, 0.025, attack=0.0005)
-    square = np.sign(np.sin(2 * np.pi * 480 * t)) * Decay(0.12, 0.008, attack=0.0005)
-    knock = Band(Noise(rng, 0.05), 1500, 9000) * Decay(0.05, 0.006, attack=0.0)
-    return Mix(0.5 * ring, 0.35 * Band(square, 200, 6000), 0.9 * knock)
+            + 0.5 * np.sin(2 * np.pi * 3410 * t)) * Decay(0.14, 0.04, attack=0.0005)
+    square = np.sign(np.sin(2 * np.pi * 480 * t)) * Decay(0.14, 0.012, attack=0.0005)
+    knock = Band(Noise(rng, 0.06), 1500, 9000) * Decay(0.06, 0.012, attack=0.0)
+    return Saturate(Mix(0.6 * ring, 0.35 * Band(square, 300, 6000), 1.0 * knock), 2.5)
 
 
 HITS = [
@@ -127,17 +147,19 @@ HITS = [
 ]
 
 
-def Main():
+def Main(hits_only=False):
     os.makedirs(OUT, exist_ok=True)
     for index, (stem, make) in enumerate(HITS):
         # One fixed seed per sound: every run gives the same noise.
         rng = np.random.default_rng(1000 + index)
         WriteWav(os.path.join(OUT, stem + ".wav"), FadeOut(Normalise(make(rng)), 0.01))
+    if hits_only:
+        return
     with tempfile.TemporaryDirectory() as workdir:
-        for stem, words, speed, pitch in CALLS:
-            Announce(stem, words, speed, pitch, workdir)
+        for stem, words in CALLS:
+            Announce(stem, words, workdir)
     print("wrote %d sounds to %s" % (len(HITS) + len(CALLS), os.path.normpath(OUT)))
 
 
 if __name__ == "__main__":
-    Main()
+    Main("--hits-only" in sys.argv)

@@ -249,8 +249,10 @@ def yakei():
     skyline(l2, r2, 410, 60, 190, 50, 100, (26, 24, 50, 255), (238, 204, 120, 255), (14, 16))
     l3 = blank()
     r3 = rng_for("yakei", 3)
-    over(l3, vertical([(430, (62, 60, 76)), (480, (40, 38, 52))]), band(430, 480))
-    over(l3, (120, 116, 130), band(430, 434))
+    # The roof and its railing are kept dark and blue, so the grey gi of both
+    # fighters stays clear against them.
+    over(l3, vertical([(430, (44, 40, 70)), (480, (28, 26, 46))]), band(430, 480))
+    over(l3, (96, 90, 130), band(430, 434))
     s = Sprites()
     for i in range(16):
         x = i * 40.0 + 20
@@ -262,8 +264,8 @@ def yakei():
         s.ellipse((x + 18, 294, x + 40, 306), (255, 236, 170, 255))
     for i in range(32):
         x = i * 20.0 + 10
-        s.rect((x, 404, x + 4, 430), (96, 96, 112, 255))
-    s.rect((0, 400, W, 406), (120, 120, 140, 255))
+        s.rect((x, 404, x + 4, 430), (66, 62, 100, 255))
+    s.rect((0, 400, W, 406), (88, 82, 124, 255))
     s.onto(l3)
     glow = np.zeros_like(YS)[:, None] + 0 * XS[None, :]
     for x in (80.0, 400.0):
@@ -359,9 +361,11 @@ def black():
 
 
 # --- iwayama: rocky mountains (no backdrop, no middle layer) ----------------
+# Red sandstone under a deep blue sky: grey rock took the grey out of both
+# fighters' gi (tools/measure_contrast.py).
 def iwayama():
     r1 = rng_for("iwayama", 1)
-    l1 = gradient([(0, (128, 160, 196)), (240, (200, 214, 224)), (480, (170, 170, 168))])
+    l1 = gradient([(0, (58, 104, 178)), (240, (132, 176, 218)), (480, (170, 150, 130))])
     clouds(l1, r1, 3, 60, 130, (244, 246, 250, 255), (214, 220, 230, 255), 1.0)
     peaks = np.full(W, 480.0)
     for _ in range(7):
@@ -369,7 +373,7 @@ def iwayama():
         for dx in (-W, 0, W):
             peaks = np.minimum(peaks, 420 - hgt + np.abs(XS - cx - dx) * hgt / wid)
     peaks += profile(r1, 0, ((17, 3), (31, 2), (53, 1.5)))
-    over(l1, vertical([(160, (130, 132, 146)), (420, (102, 104, 116))]), below(peaks))
+    over(l1, vertical([(160, (168, 92, 66)), (420, (120, 60, 46))]), below(peaks))
     snow = below(peaks) * (YS[:, None] < peaks[None, :] + 26) * (YS[:, None] < 250)
     over(l1, (236, 240, 246), snow)
     ridge2 = np.full(W, 480.0)
@@ -378,19 +382,19 @@ def iwayama():
         for dx in (-W, 0, W):
             ridge2 = np.minimum(ridge2, 440 - hgt + np.abs(XS - cx - dx) * hgt / wid)
     ridge2 += profile(r1, 0, ((23, 2.5), (41, 1.5)))
-    over(l1, vertical([(320, (112, 100, 92)), (440, (84, 76, 70))]), below(ridge2))
+    over(l1, vertical([(320, (96, 52, 40)), (440, (70, 38, 32))]), below(ridge2))
     l3 = blank()
     r3 = rng_for("iwayama", 3)
-    ground(l3, r3, GROUND_TOP, [(150, 138, 124), (126, 116, 104), (98, 90, 82)], ((5, 3.0), (13, 1.5)))
+    ground(l3, r3, GROUND_TOP, [(176, 120, 80), (150, 98, 66), (118, 76, 54)], ((5, 3.0), (13, 1.5)))
     s = Sprites()
     for _ in range(6):
         x, w, h = r3.uniform(0, W), r3.uniform(30, 60), r3.uniform(24, 46)
         base = 446
         s.polygon([(x - w, base), (x - w * 0.7, base - h * 0.7), (x - w * 0.1, base - h),
-                   (x + w * 0.6, base - h * 0.8), (x + w, base)], (96, 88, 82, 255))
+                   (x + w * 0.6, base - h * 0.8), (x + w, base)], (110, 58, 42, 255))
         s.polygon([(x - w * 0.7, base - h * 0.7), (x - w * 0.1, base - h), (x + w * 0.1, base - h * 0.5),
-                   (x - w * 0.5, base - h * 0.4)], (138, 128, 118, 255))
-    pebbles(s, r3, 30, 446, 478, [(90, 84, 78, 255), (160, 150, 140, 255)], 3.5)
+                   (x - w * 0.5, base - h * 0.4)], (160, 90, 62, 255))
+    pebbles(s, r3, 30, 446, 478, [(104, 62, 46, 255), (190, 140, 100, 255)], 3.5)
     s.onto(l3)
     return {1: l1, 3: tinted(l3, grain(r3, 4) * (l3[..., 3:4] > 0))}
 

@@ -130,9 +130,11 @@ std::vector<std::string> MusicFiles() {
   return files;
 }
 
-TEST_F(Assets, AtLeastTwoMusicTracksOfAMinuteOrMoreStreamAndDecode) {
+// A match picks one at random: four tracks of a minute and a half or more, so a
+// long session does not hear the same loop again and again.
+TEST_F(Assets, AtLeastFourMusicTracksOfNinetySecondsOrMoreStreamAndDecode) {
   const std::vector<std::string> files = MusicFiles();
-  ASSERT_GE(files.size(), 2U);
+  ASSERT_GE(files.size(), 4U);
   int rate = 0;
   Uint16 format = 0;
   int channels = 0;
@@ -142,13 +144,13 @@ TEST_F(Assets, AtLeastTwoMusicTracksOfAMinuteOrMoreStreamAndDecode) {
     // Streamed, as the game plays it.
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     ASSERT_NE(music, nullptr) << Mix_GetError();
-    EXPECT_GE(Mix_MusicDuration(music), 60.0);
+    EXPECT_GE(Mix_MusicDuration(music), 90.0);
     Mix_FreeMusic(music);
     // Decoded to the end, so a damaged file cannot pass on its header alone.
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
     const double bytesPerSecond = static_cast<double>(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-    EXPECT_GE(static_cast<double>(chunk->alen) / bytesPerSecond, 60.0);
+    EXPECT_GE(static_cast<double>(chunk->alen) / bytesPerSecond, 90.0);
     Mix_FreeChunk(chunk);
   }
 }
@@ -247,6 +249,28 @@ TEST_F(Assets, FontRendersAsWholePixelBlocksAtBothSizes) {
   }
   TTF_CloseFont(large);
   TTF_CloseFont(medium);
+}
+
+// Scores and the clock are digits beside "K.O.": a zero must not read as a
+// capital O. Each size's font pixel is a (size / 10)-wide block, so two font
+// pixels of difference is 2 * (size / 10)^2 screen pixels.
+TEST_F(Assets, ZeroAndCapitalODifferByAtLeastTwoFontPixelsAtBothSizes) {
+  for (const FontCase& c : kFontSizes) {
+    SCOPED_TRACE(c.size);
+    TTF_Font* font = TTF_OpenFont(kFontPath, c.size);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    int zeroW = 0, zeroH = 0, ohW = 0, ohH = 0;
+    const std::vector<uint8_t> zero = RenderMask(font, "0", &zeroW, &zeroH);
+    const std::vector<uint8_t> oh = RenderMask(font, "O", &ohW, &ohH);
+    TTF_CloseFont(font);
+    ASSERT_FALSE(zero.empty());
+    ASSERT_EQ(zeroW, ohW);
+    ASSERT_EQ(zeroH, ohH);
+    int differing = 0;
+    for (size_t i = 0; i < zero.size(); ++i) differing += zero[i] != oh[i] ? 1 : 0;
+    const int block = c.size / 10;
+    EXPECT_GE(differing, 2 * block * block);
+  }
 }
 
 }  // namespace

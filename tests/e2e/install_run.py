@@ -5,7 +5,8 @@ would. Checks:
   where the desktop looks for them, the launcher and program executable;
 - every picture, sound and font file is installed byte for byte as shipped;
 - the desktop entry passes desktop-file-validate and names the installed
-  launcher and icon; the icon is a 128x128 PNG;
+  launcher and icon; the icon is a PNG of its size at every usual hicolor
+  size;
 - started by its name through the PATH from another folder, the game shows
   its title screen, and Escape ends it with exit code 0.
 The build folder's install manifest (from a `make install`) is set aside and
@@ -23,6 +24,8 @@ import e2e_support as e2e
 
 NAME = "vornak-quelmir-dumro"
 ASSET_DIRS = ("image", "sound", "font")
+# The desktop picks the icon nearest the size it shows.
+ICON_SIZES = [16, 32, 48, 64, 128, 256]
 
 
 def install(build, prefix):
@@ -74,13 +77,14 @@ def check_files(s, prefix, source):
     entry.read(desktop)
     section = entry["Desktop Entry"]
     s.check(section.get("Exec") == os.path.basename(launcher), "Exec does not name the launcher")
-    icon = os.path.join(prefix, "share", "icons", "hicolor", "128x128", "apps",
-                        section.get("Icon", "") + ".png")
-    s.check(os.path.isfile(icon), "Icon names no installed icon: " + icon)
     from PIL import Image
-    with Image.open(icon) as picture:
-        s.check((picture.format, picture.size) == ("PNG", (128, 128)),
-                "icon is %s %s" % (picture.format, picture.size))
+    for size in ICON_SIZES:
+        icon = os.path.join(prefix, "share", "icons", "hicolor", "%dx%d" % (size, size), "apps",
+                            section.get("Icon", "") + ".png")
+        s.check(os.path.isfile(icon), "Icon names no installed icon: " + icon)
+        with Image.open(icon) as picture:
+            s.check((picture.format, picture.size) == ("PNG", (size, size)),
+                    "icon is %s %s" % (picture.format, picture.size))
     print("installed: launcher, program, %d asset files, desktop entry, icon" % len(wanted))
 
 

@@ -32,6 +32,15 @@ bool CheckedPass(const std::string& where) {
   return goOn;
 }
 
+// The music tracks in assets/sound/bgm/.
+constexpr int kShippedTracks = 4;
+
+bool AnyTrackPlaying() {
+  for (int i = 0; i < bgmList.bgmCount; ++i)
+    if (SoundStreamPlaying(bgmList.entries[i])) return true;
+  return false;
+}
+
 void Passes(int n, const std::string& where) {
   for (int i = 0; i < n && !::testing::Test::HasFailure(); ++i)
     EXPECT_TRUE(CheckedPass(where + " pass " + std::to_string(i)));
@@ -70,15 +79,13 @@ TEST_F(Devices, WithoutAJoypadTheKeyboardPlaysAndRAndEscapeWork) {
   HoldKey(SDL_SCANCODE_A, false);
   HoldKey(SDL_SCANCODE_S, false);
   EXPECT_LT(game.black.hp, kFullHealth) << "the keyboard's low kicks never landed";
-  ASSERT_EQ(bgmList.bgmCount, 2);
-  const bool musicPlaying =
-      SoundStreamPlaying(bgmList.entries[0]) || SoundStreamPlaying(bgmList.entries[1]);
-  EXPECT_TRUE(musicPlaying);
+  ASSERT_EQ(bgmList.bgmCount, kShippedTracks);
+  EXPECT_TRUE(AnyTrackPlaying());
   HoldKey(SDL_SCANCODE_R, true);
   CheckedPass("R");
   HoldKey(SDL_SCANCODE_R, false);
   EXPECT_EQ(game.inMatch, 0);
-  EXPECT_FALSE(SoundStreamPlaying(bgmList.entries[0]) || SoundStreamPlaying(bgmList.entries[1]));
+  EXPECT_FALSE(AnyTrackPlaying());
   HoldKey(SDL_SCANCODE_ESCAPE, true);
   EXPECT_FALSE(Pass()) << "Escape ends the loop";
   HoldKey(SDL_SCANCODE_ESCAPE, false);
@@ -123,9 +130,8 @@ TEST_F(Devices, WithoutASoundDeviceTheWholeGameRunsSilent) {
   setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
   const auto* effects = reinterpret_cast<const KitHandle*>(&soundBank);
   for (int i = 0; i < 22; ++i) EXPECT_EQ(effects[i], -1) << "effect " << i;
-  EXPECT_EQ(bgmList.bgmCount, 2) << "the tracks are found; their loads fail";
-  EXPECT_EQ(bgmList.entries[0], -1);
-  EXPECT_EQ(bgmList.entries[1], -1);
+  EXPECT_EQ(bgmList.bgmCount, kShippedTracks) << "the tracks are found; their loads fail";
+  for (int i = 0; i < kShippedTracks; ++i) EXPECT_EQ(bgmList.entries[i], -1) << "track " << i;
   for (int slot = 0; slot < kSpriteFiles; ++slot) EXPECT_GE(fighterSprites.slots[slot], 0);
   EXPECT_GE(stageLayers.slots[0], 0);
   Passes(45, "title");

@@ -19,11 +19,15 @@ EDGE = 2.4  # outline width, final pixels
 
 GI = (242, 240, 232)
 GI_SHADE = (190, 192, 210)
+GI_LIGHT = (252, 252, 248)
+# Creases where the cloth bunches at elbows, knees and the waist.
+FOLD = (150, 150, 176)
 SKIN = (236, 184, 142)
 SKIN_SHADE = (194, 138, 102)
 HAIR = (58, 40, 36)
 HAIR_LIGHT = (96, 66, 52)
 BELT = (46, 36, 50)
+EYE_WHITE = (246, 244, 236)
 HEAD_FOLLOW = 0.4  # share of a breath's chest rise that the head follows
 BACK = 0.80  # far limbs are darker so the two sides separate
 LIGHT = (0.45, -0.89)  # light from the front and above
@@ -82,7 +86,7 @@ class Painter:
     def __init__(self):
         self.canvas = Canvas(WIDTH, HEIGHT)
 
-    def limb(self, p0, p1, r0, r1, colour, dark):
+    def limb(self, p0, p1, r0, r1, colour, dark, cloth=False, folds=()):
         c = self.canvas
         c.capsule(p0, p1, r0 + EDGE, r1 + EDGE, INK)
         c.capsule(p0, p1, r0, r1, dark)
@@ -92,6 +96,21 @@ class Painter:
         off = (v[0] * side, v[1] * side)
         k0, k1 = r0 * 0.26, r1 * 0.26
         c.capsule(add(p0, off, k0), add(p1, off, k1), r0 * 0.72, r1 * 0.72, colour)
+        if not cloth:
+            return
+        # A third, brighter tone where the light falls full on the cloth: the
+        # gi reads as round cloth, not as a flat grey tube.
+        c.capsule(add(p0, off, r0 * 0.5), add(p1, off, r1 * 0.5), r0 * 0.3, r1 * 0.3,
+                  GI_LIGHT if colour == GI else shade(GI_LIGHT, BACK))
+        fold = FOLD if colour == GI else shade(FOLD, BACK)
+        for t in folds:
+            # A crease curls round the limb from the shaded side.
+            r = r0 + (r1 - r0) * t
+            mid = add(p0, sub(p1, p0), t)
+            a = add(add(mid, v, -r * 0.85 * (1 if side > 0 else -1)), u, -r * 0.15)
+            b = add(mid, v, 0.0)
+            e = add(add(mid, v, r * 0.3 * (1 if side > 0 else -1)), u, r * 0.2)
+            c.line([a, b, e], fold, 1.5)
 
     def disc(self, p, r, colour, dark):
         c = self.canvas
@@ -157,28 +176,40 @@ def draw_leg(pt, body, side, far):
     toe = add(ankle, toe_dir, FOOT - 6)
     toe = add(toe, (toe_dir[1], -toe_dir[0]), -5)
     pt.limb(heel, toe, 7.5, 5.5, tone(SKIN, far), tone(SKIN_SHADE, far))
-    pt.limb(knee, ankle, 13.5, 12.0, tone(GI, far), tone(GI_SHADE, far))
-    pt.limb(hip, knee, 17.0, 14.0, tone(GI, far), tone(GI_SHADE, far))
+    pt.limb(knee, ankle, 13.5, 12.0, tone(GI, far), tone(GI_SHADE, far), True, (0.15, 0.8))
+    pt.limb(hip, knee, 17.0, 14.0, tone(GI, far), tone(GI_SHADE, far), True, (0.78,))
 
 
 def draw_arm(pt, body, side, far):
     shoulder, elbow, hand = body.arm[side]
     cuff = add(elbow, unit(sub(hand, elbow)), FOREARM * 0.5)
     pt.limb(elbow, hand, 8.0, 7.0, tone(SKIN, far), tone(SKIN_SHADE, far))
-    pt.limb(elbow, cuff, 11.0, 10.5, tone(GI, far), tone(GI_SHADE, far))
-    pt.limb(shoulder, elbow, 13.0, 11.5, tone(GI, far), tone(GI_SHADE, far))
+    pt.limb(elbow, cuff, 11.0, 10.5, tone(GI, far), tone(GI_SHADE, far), True, (0.25,))
+    pt.limb(shoulder, elbow, 13.0, 11.5, tone(GI, far), tone(GI_SHADE, far), True, (0.8,))
+    d = unit(sub(hand, elbow))
+    n = perp(d)
+    line = tone(SKIN_SHADE, far)
     if body.pose.get(side + "open", False):
-        d = unit(sub(hand, elbow))
         pt.limb(hand, add(hand, d, 9), 8.5, 6.5, tone(SKIN, far), tone(SKIN_SHADE, far))
+        # Fingers drawn together, split by three lines.
+        for k in (-3.2, 0.0, 3.2):
+            pt.canvas.line([add(add(hand, d, 6), n, k), add(add(hand, d, 15), n, k * 0.8)], line, 1.0)
     else:
         pt.disc(hand, 10.5, tone(SKIN, far), tone(SKIN_SHADE, far))
+        # A fist: knuckles along the front, the fingers' joints and the thumb
+        # folded over them, so it reads as a hand and not a ball.
+        for k in (-5.0, -1.7, 1.7, 5.0):
+            pt.canvas.line([add(add(hand, d, 3.5), n, k), add(add(hand, d, 8.5), n, k)], line, 1.0)
+        thumb_a, thumb_b = add(add(hand, n, -6.5), d, -2.5), add(add(hand, n, 1.5), d, 3.0)
+        pt.canvas.capsule(thumb_a, thumb_b, 3.6 + EDGE * 0.6, 3.2 + EDGE * 0.6, INK)
+        pt.canvas.capsule(thumb_a, thumb_b, 3.6, 3.2, tone(SKIN, far))
 
 
 def draw_torso(pt, body):
     hip, chest, neck = body.hip, body.chest, body.neck
     pt.limb(add(neck, body.spine, -6), add(neck, body.head_up, 6), 8.5, 8.5, SKIN, SKIN_SHADE)
     skirt = add(hip, body.spine, -14)
-    pt.limb(skirt, chest, 23.0, 27.0, GI, GI_SHADE)
+    pt.limb(skirt, chest, 23.0, 27.0, GI, GI_SHADE, True, (0.12, 0.3))
     # Open collar: a triangle of chest skin and the lapel running to the belt.
     collar_top = add(neck, body.spine, -6)
     v_left = add(collar_top, body.fwd, -3)
@@ -238,13 +269,17 @@ def draw_head(pt, body):
     eye = head_point(body, 8, r * 0.62)
     brow_in, brow_out = head_point(body, 26, r * 0.82), head_point(body, 30, r * 0.42)
     mouth_a, mouth_b = head_point(body, -38, r * 0.78), head_point(body, -40, r * 0.52)
+    # A white round the pupil keeps the eye visible at game size, also on the
+    # darker Black.
+    if face in ("calm", "shout"):
+        pt.canvas.circle(eye, 3.6, INK)
+        pt.canvas.circle(eye, 2.7, EYE_WHITE)
+        pt.canvas.circle(add(eye, body.head_fwd, 0.8), 1.7, INK)
     if face == "calm":
-        pt.canvas.line([brow_out, brow_in], INK, 2.2)
-        pt.canvas.circle(eye, 2.3, INK)
-        pt.canvas.line([mouth_b, mouth_a], INK, 1.4)
+        pt.canvas.line([brow_out, brow_in], INK, 2.8)
+        pt.canvas.line([mouth_b, mouth_a], INK, 1.8)
     elif face == "shout":
-        pt.canvas.line([head_point(body, 34, r * 0.4), head_point(body, 20, r * 0.86)], INK, 2.4)
-        pt.canvas.circle(eye, 2.3, INK)
+        pt.canvas.line([head_point(body, 34, r * 0.4), head_point(body, 20, r * 0.86)], INK, 2.8)
         pt.canvas.polygon([head_point(body, -30, r * 0.86), head_point(body, -52, r * 0.86),
                            head_point(body, -48, r * 0.5)], INK)
     elif face == "hurt":
