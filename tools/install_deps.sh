@@ -4,7 +4,8 @@
 set -euo pipefail
 
 build_pkgs=(g++ cmake ninja-build make pkg-config python3 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libsdl2-ttf-dev libgtest-dev libbenchmark-dev zlib1g-dev libcli11-dev)
+  libsdl2-ttf-dev libgtest-dev libbenchmark-dev zlib1g-dev libcli11-dev
+  libenet-dev libtomlplusplus-dev)
 # The end-to-end tests read the screen with NumPy, check the icon with Pillow
 # and the desktop entry with desktop-file-validate.
 test_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy python3-pil
