@@ -1,6 +1,7 @@
 #include "app/loop.h"
 
 #include "app/game.h"
+#include "app/settings.h"
 #include "app/title.h"
 #include "audio/bgm.h"
 #include "audio/presenter.h"
@@ -18,7 +19,7 @@ bool LocalFrame() {
   RefreshInputSnapshot(inputSnapshot);
   if (KeyDownNowOrBefore(inputSnapshot, kQuitKey)) return false;
   const FrameCommands commands =
-      CommandsFromSnapshot(inputSnapshot, kDefaultBindings, bgmList.bgmCount);
+      CommandsFromSnapshot(inputSnapshot, activeBindings, bgmList.bgmCount);
   const bool matchFrame = game.inMatch == 1;
   FrameEvents events{};
   StepGame(game, commands, events);

@@ -44,6 +44,12 @@ int GetPadCount();
 int32_t GetPadState(int pad);  // bit 4 + k: button k held
 int GetPadAnalog(int* x, int* y, int pad);
 int GetKeyStateAll(int8_t* keys256);  // indexed by DirectInput scan code
+// The scan code of a key by its name ("A", "Left", "Space", "F1"; any case),
+// -1 for a name no key has.
+int KeyCodeFromName(const char* name);
+// Teaches the joypad layer the controller mappings in a file of SDL's
+// mapping format; the number of mappings added, or -1 when it cannot be read.
+int LoadPadMappings(const char* path);
 
 // --- Images ----------------------------------------------------------------
 KitHandle LoadImageFile(const char* path, int flags);

@@ -141,6 +141,24 @@ int GetKeyStateAll(int8_t* keys256) {
   return 0;
 }
 
+int KeyCodeFromName(const char* name) {
+  struct Named {
+    const char* name;
+    int code;
+  };
+  // Enough of the keyboard for tests: the letters' row codes and the arrows.
+  static constexpr Named kNames[] = {{"A", 0x1E}, {"S", 0x1F}, {"D", 0x20}, {"J", 0x24},
+                                     {"K", 0x25}, {"L", 0x26}, {"R", 0x13}, {"Escape", 0x01},
+                                     {"Left", 0xCB}, {"Right", 0xCD}, {"Down", 0xD0}, {"Up", 0xC8}};
+  for (const Named& n : kNames)
+    if (name && std::string(name) == n.name) return n.code;
+  return -1;
+}
+int LoadPadMappings(const char* path) {
+  Record("LoadPadMappings(%s)", path);
+  return 0;
+}
+
 KitHandle LoadImageFile(const char* path, int flags) {
   const KitHandle h = NewHandle(path);
   Record("LoadImageFile(%s,%d)=%d", path, flags, h);

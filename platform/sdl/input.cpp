@@ -128,3 +128,10 @@ int GetKeyStateAll(int8_t* keys) {
   }
   return 0;
 }
+
+int LoadPadMappings(const char* path) {
+  // The loader needs the joystick layer; it is kept up until the kit ends.
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    return -1;
+  return SDL_GameControllerAddMappingsFromFile(path);
+}

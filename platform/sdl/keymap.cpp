@@ -1,5 +1,7 @@
 #include "platform/sdl/keymap.h"
 
+#include "platform/platform.h"
+
 namespace {
 struct KeyPair {
   SDL_Scancode scancode;
@@ -81,4 +83,10 @@ constexpr KeyTable kTable = BuildTable();
 uint8_t DikFromScancode(SDL_Scancode scancode) {
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
   return kTable.dik[scancode];
+}
+
+int KeyCodeFromName(const char* name) {
+  if (!name || !*name) return -1;
+  const uint8_t dik = DikFromScancode(SDL_GetScancodeFromName(name));
+  return dik == 0 ? -1 : dik;
 }

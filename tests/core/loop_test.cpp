@@ -9,6 +9,7 @@
 
 #include "app/entry.h"
 #include "app/game.h"
+#include "app/settings.h"
 #include "common/fonts.h"
 #include "app/loop.h"
 #include "audio/bgm.h"
@@ -39,6 +40,7 @@ class Program : public ::testing::Test {
     std::filesystem::current_path(folder);
   }
   void TearDown() override {
+    activeBindings = kDefaultBindings;
     std::filesystem::current_path(home);
     if (!folder.empty()) std::filesystem::remove_all(folder);
   }
@@ -403,4 +405,16 @@ TEST(MillisBetween, WrapsModuloTwoToTheThirtyOne) {
   EXPECT_EQ(MillisBetween(2147483640, 9), 17);
   EXPECT_EQ(MillisBetween(2147483647, 0), 1);
   EXPECT_EQ(MillisBetween(5, 5), 0);
+}
+
+// A punch moved to another key starts a match from that key, and the old key
+// no longer does.
+TEST_F(Program, ARemappedPunchStartsAMatch) {
+  activeBindings.white.punchKey = Dik::J;
+  keysPerPass = {{Dik::A}, {}, {Dik::J}};
+  EXPECT_EQ(Run(2), 0);
+  EXPECT_EQ(game.inMatch, 0) << "the old key still starts";
+  ResetFake();
+  EXPECT_EQ(Run(3), 0);
+  EXPECT_EQ(game.inMatch, 1);
 }

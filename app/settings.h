@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "input/bindings.h"
+
+// The controls both players use in this run: the defaults unless the
+// controls file says otherwise.
+extern Bindings activeBindings;
+
+// $XDG_CONFIG_HOME/vornak-quelmir-dumro, or ~/.config/vornak-quelmir-dumro;
+// empty when neither can be told.
+std::string ConfigFolder();
+
+// Reads controls.toml from the config folder (writing the defaults there the
+// first time) and teaches the joypad layer the mappings in
+// gamecontrollerdb.txt beside it. Run once, before the kit starts.
+void LoadSettings();
