@@ -182,6 +182,7 @@ void DestroyFontObject(void* object) {
 }
 
 int RegisterFontFile(const char* path) {
+  if (path) SDL_strlcpy(kit.lastFontFile, path, sizeof kit.lastFontFile);
   if (!path || TTF_WasInit() <= 0 || std::strlen(path) >= kPathLength) return 0;
   if (FindRegistered(path)) return 1;
   TTF_Font* font = OpenFont(path, 12);
@@ -203,6 +204,7 @@ int RegisterFontFile(const char* path) {
 }
 
 int UnregisterFontFile(const char* path) {
+  if (path) SDL_strlcpy(kit.lastFontFile, path, sizeof kit.lastFontFile);
   RegisteredFont* r = path ? FindRegistered(path) : nullptr;
   if (!r) return 0;
   r->used = false;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -93,6 +94,8 @@ Outcome PlayThrough(const std::function<void(const std::string&)>& checkLoaded,
   Outcome outcome;
   VirtualPads pads(1);
   if (::testing::Test::HasFatalFailure()) return outcome;
+  // The boxes are looked for in the game's own wording, which a Japanese locale shows.
+  setenv("LC_ALL", "ja_JP.UTF-8", 1);
   EXPECT_EQ(StartKit(), 0) << where;
   ::testing::internal::CaptureStderr();
   outcome.startUpSeconds = TimedStartUp();
@@ -138,6 +141,7 @@ Outcome PlayThrough(const std::function<void(const std::string&)>& checkLoaded,
   ShutDown();
   said = ::testing::internal::GetCapturedStderr();
   outcome.removeBoxShown = said.find("remove failure") != std::string::npos;
+  unsetenv("LC_ALL");
   EXPECT_FALSE(fighterSprites.present || stageLayers.present || bgmList.present) << where;
   EXPECT_EQ(KitEnd(), 0) << where;
   pads.Forget();
