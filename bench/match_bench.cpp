@@ -12,6 +12,7 @@
 #include "match/hud.h"
 #include "match/match.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_kit.h"
 
 namespace {
 // Random presses and crouches for both players on the keyboard, from a
@@ -89,6 +90,8 @@ void BM_MatchFrame(benchmark::State& state) {
   StartUp();
   const GameState busiest = BusiestFrame();
   if (busiest.match.phase != MatchPhase::TimeUp) state.SkipWithError("no time-up reached");
+  // The cost of drawing and presenting the frame: a repeat would be skipped.
+  kit.skipRepeatedFrames = false;
   Presses presses;
   for (auto _ : state) {
     game = busiest;
@@ -99,6 +102,7 @@ void BM_MatchFrame(benchmark::State& state) {
     FlipScreen();  // the renderer batches its work until the picture is shown
   }
   SaveScreenPng("/tmp/vqd_bench_match_frame.png");
+  kit.skipRepeatedFrames = true;
   ShutDown();
   StopPlatform();
 }
@@ -108,10 +112,12 @@ void BM_TitleFrame(benchmark::State& state) {
   if (!StartPlatform()) return state.SkipWithError("KitInit failed");
   StartUp();
   game.frameCounter = 45;  // the words are showing
+  kit.skipRepeatedFrames = false;  // as above: every pass drawn and presented
   for (auto _ : state) {
     TitleFrame();
     FlipScreen();
   }
+  kit.skipRepeatedFrames = true;
   ShutDown();
   StopPlatform();
 }
