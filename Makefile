@@ -74,8 +74,13 @@ media: deps-media
 	cmake --build $(BUILD) --target vqd
 	/usr/bin/python3 tools/make_media.py $(BUILD)/vqd
 
-install: build
+# Builds only the program: the tests and benchmarks are not installed.
+install: deps-build
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target vqd
 	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
+	@case ":$$PATH:" in *":$(PREFIX)/bin:"*) ;; \
+	  *) echo "$(PREFIX)/bin is not on PATH: start the game with $(PREFIX)/bin/vornak-quelmir-dumro" ;; esac
 
 # Removes what the last `make install` put down, then its emptied folders.
 uninstall:
