@@ -37,10 +37,12 @@ bool PreferSoftwareRenderer(const char* devRoot, const char* libglAlwaysSoftware
   return !HasDriNode(dev + "/dri") && !Exists(dev + "/nvidiactl");
 }
 
-void ChooseRenderer() {
-  if (!PreferSoftwareRenderer("/dev", std::getenv("LIBGL_ALWAYS_SOFTWARE"))) return;
+void ChooseRenderer(const char* devRoot) {
   // Hints of normal priority: a player's own SDL_RENDER_DRIVER still wins.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (PreferSoftwareRenderer(devRoot, std::getenv("LIBGL_ALWAYS_SOFTWARE")))
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   // Otherwise SDL would back the software renderer's window with OpenGL.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && SDL_strcasecmp(driver, "software") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }

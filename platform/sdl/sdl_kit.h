@@ -63,8 +63,8 @@ SDL_RWops* OpenGameFile(const char* path);
 // True when OpenGL here could only be a software rasterizer: no graphics
 // device under `devRoot` (/dev), or LIBGL_ALWAYS_SOFTWARE set (its value given).
 bool PreferSoftwareRenderer(const char* devRoot, const char* libglAlwaysSoftware);
-// Sets SDL's hints for the renderer before the window is made.
-void ChooseRenderer();
+// Sets SDL's hints for the renderer before the window is made; `devRoot` is /dev.
+void ChooseRenderer(const char* devRoot);
 
 // The text a message box shows under `locale` (a LANG-style name): the game's
 // own text in a Japanese locale, elsewhere an English one naming `fontPath`

@@ -95,7 +95,7 @@ int KitInit() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  ChooseRenderer();
+  ChooseRenderer("/dev");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
   if (!CreateDisplay() || !StartImages() || !StartText()) {
     StopText();
