@@ -9,7 +9,7 @@ SUDO ?= $(shell d="$(PREFIX)"; while [ ! -e "$$d" ]; do d=$$(dirname "$$d"); don
   [ -w "$$d" ] || echo sudo)
 
 .PHONY: run test test-sanitize fuzz bench soak assets media install uninstall build \
-  deps-build deps-test deps-assets deps-media deps-fuzz clean
+  deps-build deps-test deps-bench deps-assets deps-media deps-fuzz clean
 
 # The same suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SAN_BUILD ?= build-asan
@@ -48,12 +48,15 @@ fuzz: deps-fuzz
 	cmake --build $(FUZZ_BUILD)
 	bash fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-bench: deps-build
+# The headless figures, then the real program in a real window (its own Xvfb).
+bench: deps-bench
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) --target vqd_bench
+	cmake --build $(BUILD) --target vqd_bench vqd vqd_pass_clock
 	cd assets && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ../$(BUILD)/bench/vqd_bench \
 	  --benchmark_out=../$(BUILD)/bench_results.json --benchmark_out_format=json
-	/usr/bin/python3 tools/perf_table.py $(BUILD)/bench_results.json
+	/usr/bin/python3 bench/window/real_window.py $(BUILD)/vqd assets \
+	  $(BUILD)/bench/libvqd_pass_clock.so $(BUILD)/window_results.json
+	/usr/bin/python3 tools/perf_table.py $(BUILD)/bench_results.json $(BUILD)/window_results.json
 
 # Just over 24 hours of play through the real game, split over the cores.
 soak: deps-build
@@ -71,8 +74,13 @@ media: deps-media
 	cmake --build $(BUILD) --target vqd
 	/usr/bin/python3 tools/make_media.py $(BUILD)/vqd
 
-install: build
+# Builds only the program: the tests and benchmarks are not installed.
+install: deps-build
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target vqd
 	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
+	@case ":$$PATH:" in *":$(PREFIX)/bin:"*) ;; \
+	  *) echo "$(PREFIX)/bin is not on PATH: start the game with $(PREFIX)/bin/vornak-quelmir-dumro" ;; esac
 
 # Removes what the last `make install` put down, then its emptied folders.
 uninstall:
@@ -90,6 +98,8 @@ deps-build:
 	@bash tools/install_deps.sh build
 deps-test:
 	@bash tools/install_deps.sh test
+deps-bench:
+	@bash tools/install_deps.sh bench
 deps-assets:
 	@bash tools/install_deps.sh assets
 deps-media:

@@ -45,11 +45,11 @@ int32_t MillisBetween(int32_t mark, int32_t now) {
                               0x7fffffffU);
 }
 
-// Naps between polls instead of spinning: the pacing stays to the millisecond
-// while the wait costs next to no processor time.
+// Sleeps instead of spinning: the pacing stays to the millisecond while the
+// wait costs next to no processor time.
 void PaceFrame() {
   WaitMillis(1);
-  while (MillisBetween(frameMark, GetMillis()) < kPassMillis) NapBriefly();
+  WaitUntilMillisSince(frameMark, kPassMillis);
   frameMark = GetMillis();
 }
 

@@ -12,6 +12,7 @@
 #include "match/hud.h"
 #include "match/match.h"
 #include "platform/platform.h"
+#include "platform/sdl/sdl_kit.h"
 
 namespace {
 // Random presses and crouches for both players on the keyboard, from a
@@ -94,6 +95,8 @@ void BM_MatchFrame(benchmark::State& state) {
   StartUp();
   const GameState busiest = BusiestFrame();
   if (busiest.match.phase != MatchPhase::TimeUp) state.SkipWithError("no time-up reached");
+  // The cost of drawing and presenting the frame: a repeat would be skipped.
+  kit.skipRepeatedFrames = false;
   Presses presses;
   for (auto _ : state) {
     game = busiest;
@@ -103,6 +106,7 @@ void BM_MatchFrame(benchmark::State& state) {
     FlipScreen();  // the renderer batches its work until the picture is shown
   }
   SaveScreenPng("/tmp/vqd_bench_match_frame.png");
+  kit.skipRepeatedFrames = true;
   ShutDown();
   StopPlatform();
 }
@@ -111,10 +115,12 @@ BENCHMARK(BM_MatchFrame)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(bench
 void BM_TitleFrame(benchmark::State& state) {
   if (!StartPlatform()) return state.SkipWithError("KitInit failed");
   StartUp();
+  kit.skipRepeatedFrames = false;  // as above: every pass drawn and presented
   for (auto _ : state) {
     DrawTitle(45);  // the words are showing
     FlipScreen();
   }
+  kit.skipRepeatedFrames = true;
   ShutDown();
   StopPlatform();
 }

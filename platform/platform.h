@@ -21,6 +21,9 @@ int ProcessMessages();  // -1 once the window has been closed
 int32_t GetMillis();    // 31-bit millisecond clock, wraps to 0
 int WaitMillis(int ms);
 void NapBriefly();  // sleeps until just after the millisecond clock next ticks
+// Returns once `ms` milliseconds have passed on GetMillis since `mark`, just
+// after the tick: one long sleep, then NapBriefly over the last ticks.
+void WaitUntilMillisSince(int32_t mark, int ms);
 int FillBox(int x1, int y1, int x2, int y2, Colour colour, int filled);
 int FlipScreen();
 

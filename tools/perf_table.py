@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Turns one benchmark run (Google Benchmark JSON) into the README's table of
-figures beside their targets.
-    perf_table.py results.json"""
+"""Turns one benchmark run (Google Benchmark JSON, and the real-window
+benchmark's JSON when given) into the README's table of figures beside their
+targets.
+    perf_table.py results.json [window_results.json]"""
 import json
 import sys
 
@@ -9,6 +10,10 @@ import sys
 def main() -> int:
     with open(sys.argv[1]) as f:
         runs = {b["name"]: b for b in json.load(f)["benchmarks"]}
+    window = None
+    if len(sys.argv) > 2:
+        with open(sys.argv[2]) as f:
+            window = json.load(f)
 
     def get(name, key):
         return runs[name][key]
@@ -53,11 +58,45 @@ def main() -> int:
          f"{memory['rss_after_warmup_MB']:.1f} → {memory['rss_at_end_MB']:.1f} MB", "flat",
          mark(memory["rss_at_end_MB"] <= memory["rss_after_warmup_MB"] * 1.02)),
     ]
+    if window:
+        rows = with_window_rows(rows, window, mark)
     print("| figure | measured | target | |")
     print("|---|---|---|---|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
     return 0
+
+
+def with_window_rows(rows, w, mark):
+    """The real window's figures, each after the headless figure it matches."""
+    tp, mp = w["title_pacing"], w["match_pacing"]
+    where = "real window (Xvfb 640×480)"
+    after_title = [
+        (f"Title screen idling, {where}: CPU of one core", f"{w['title_cpu_percent']:.1f} %",
+         "at most 3 %", mark(w["title_cpu_percent"] <= 3)),
+        (f"Title screen, {where}: pass interval median / p99 / max",
+         f"{tp['p50_ms']:.2f} / {tp['p99_ms']:.2f} / {tp['max_ms']:.2f} ms", "median 17 ms",
+         mark(round(tp["p50_ms"]) == 17)),
+    ]
+    after_match = [
+        (f"Match with both players attacking, {where}: CPU of one core",
+         f"{w['match_cpu_percent']:.1f} %", "at most 8 %", mark(w["match_cpu_percent"] <= 8)),
+        (f"Match, {where}: pass interval median / p99 / max",
+         f"{mp['p50_ms']:.2f} / {mp['p99_ms']:.2f} / {mp['max_ms']:.2f} ms", "median 17 ms",
+         mark(round(mp["p50_ms"]) == 17)),
+        (f"Anonymous resident memory (`RssAnon`) in a match, {where}",
+         f"{w['rss_anon_MB']:.1f} MB", "at most 64 MB", mark(w["rss_anon_MB"] <= 64)),
+        (f"OpenGL libraries loaded, {where}", ", ".join(w["gl_libraries"]) or "none", "none",
+         mark(not w["gl_libraries"])),
+    ]
+    out = []
+    for row in rows:
+        out.append(row)
+        if row[0].startswith("Title screen: pass interval"):
+            out += after_title
+        if row[0].startswith("Match: pass interval"):
+            out += after_match
+    return out
 
 
 if __name__ == "__main__":

@@ -36,4 +36,18 @@ void NapBriefly() {
   SleepMicros(1000U - now % 1000U + 20U);
 }
 
+// Each wake-up costs a context switch, dear on a virtual machine: a thousand
+// naps a second cost more than a quiet frame. So the wait sleeps through all
+// but its last two ticks at once; the naps across those keep passes starting
+// on the tick even when the long sleep wakes late.
+void WaitUntilMillisSince(int32_t mark, int ms) {
+  auto passed = [mark] {
+    return static_cast<int>((static_cast<uint32_t>(GetMillis()) - static_cast<uint32_t>(mark)) &
+                            0x7fffffffU);
+  };
+  const int left = ms - passed();
+  if (left > 2) SleepMicros(static_cast<uint64_t>(left - 2) * 1000U - MonotonicMicros() % 1000U);
+  while (passed() < ms) NapBriefly();
+}
+
 uint32_t GetUnixTime() { return static_cast<uint32_t>(std::time(nullptr)); }

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/sdl_kit.h"
 
 namespace {
@@ -66,7 +67,9 @@ void* RemoveHandle(KitHandle handle) {
   return object;
 }
 
+// Recorded draws name handles: they are drawn before any handle goes.
 void RemoveAllHandles() {
+  FlushDraws();
   for (Entry& e : entries) {
     if (e.kind == HandleKind::Free) continue;
     DestroyObject(e.kind, e.object);
@@ -76,6 +79,7 @@ void RemoveAllHandles() {
 }
 
 int DeleteImage(KitHandle handle, int) {
+  FlushDraws();
   const HandleKind kind = KindOfHandle(handle);
   void* object = RemoveHandle(handle);
   if (!object) return -1;

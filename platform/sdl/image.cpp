@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/sdl_kit.h"
 
 namespace {
@@ -183,25 +185,42 @@ void FillAround(const SDL_Rect& whole, const SDL_Rect& inner) {
 }
 
 int Draw(int x, int y, KitHandle handle, int transparent, bool mirrored) {
-  const auto* image = static_cast<const Image*>(LookUpHandle(handle, HandleKind::Image));
-  if (!image) return -1;
+  if (!LookUpHandle(handle, HandleKind::Image)) return -1;
+  DrawCall call{};
+  call.kind = mirrored ? DrawKind::MirroredImage : DrawKind::Image;
+  call.flag = transparent ? 1 : 0;
+  std::memcpy(call.brightness, kit.brightness, sizeof call.brightness);
+  call.x1 = x;
+  call.y1 = y;
+  call.handle = handle;
+  RecordDraw(call, nullptr);
+  return 0;
+}
+}  // namespace
+
+void ExecuteImage(const DrawCall& call) {
+  const auto* image = static_cast<const Image*>(LookUpHandle(call.handle, HandleKind::Image));
+  if (!image) return;
+  const bool mirrored = call.kind == DrawKind::MirroredImage;
+  const bool transparent = call.flag != 0;
+  const int x = call.x1;
+  const int y = call.y1;
   // Mirroring flips the visible rectangle within the picture's own rectangle.
   const int left = mirrored ? image->width - image->visible.x - image->visible.w : image->visible.x;
   const SDL_Rect dest{x + left, y + image->visible.y, image->visible.w, image->visible.h};
   if (!transparent) FillAround(SDL_Rect{x, y, image->width, image->height}, dest);
-  if (!image->texture) return 0;
+  if (!image->texture) return;
   SDL_Texture* texture = image->texture;
   SDL_SetTextureColorMod(texture, kit.brightness[0], kit.brightness[1], kit.brightness[2]);
   // Every blend mode the game asks for is "no blending": only the image's own
   // transparency decides, and only when the caller wants it.
   const bool blend = transparent && !image->opaque;
   SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  const int result = mirrored ? SDL_RenderCopyEx(kit.renderer, texture, nullptr, &dest, 0.0,
-                                                 nullptr, SDL_FLIP_HORIZONTAL)
-                              : SDL_RenderCopy(kit.renderer, texture, nullptr, &dest);
-  return result == 0 ? 0 : -1;
+  if (mirrored)
+    SDL_RenderCopyEx(kit.renderer, texture, nullptr, &dest, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+  else
+    SDL_RenderCopy(kit.renderer, texture, nullptr, &dest);
 }
-}  // namespace
 
 bool StartImages() {
   // An opaque draw copies the image's alpha into the back buffer; presenting it

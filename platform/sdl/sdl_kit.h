@@ -21,6 +21,13 @@ struct SdlKit {
 
   // Draw state applied to images, boxes and text.
   uint8_t brightness[3] = {255, 255, 255};
+
+  // The font file last registered or released: a failure message names it.
+  char lastFontFile[512] = "";
+
+  // Tests turn this off to draw and present every frame, as a reference.
+  bool skipRepeatedFrames = true;
+  int presentCount = 0;  // frames presented since the kit started
 };
 
 extern SdlKit kit;
@@ -52,6 +59,18 @@ void StopInput();
 // Opens a regular file for reading without ever blocking; nullptr for a
 // missing or unreadable file, a folder, a pipe or a device.
 SDL_RWops* OpenGameFile(const char* path);
+
+// True when OpenGL here could only be a software rasterizer: no graphics
+// device under `devRoot` (/dev), or LIBGL_ALWAYS_SOFTWARE set (its value given).
+bool PreferSoftwareRenderer(const char* devRoot, const char* libglAlwaysSoftware);
+// Sets SDL's hints for the renderer before the window is made; `devRoot` is /dev.
+void ChooseRenderer(const char* devRoot);
+
+// The text a message box shows under `locale` (a LANG-style name): the game's
+// own text in a Japanese locale, elsewhere an English one naming `fontPath`
+// (written into `buffer`) for the game's font messages.
+const char* WordingForLocale(const char* text, const char* locale, const char* fontPath,
+                             char* buffer, int size);
 
 // Converts a kit colour through the current draw brightness.
 SDL_Color BrightenedColour(Colour colour);

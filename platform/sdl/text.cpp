@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/sdl_kit.h"
 
 namespace {
@@ -181,6 +182,7 @@ void DestroyFontObject(void* object) {
 }
 
 int RegisterFontFile(const char* path) {
+  if (path) SDL_strlcpy(kit.lastFontFile, path, sizeof kit.lastFontFile);
   if (!path || TTF_WasInit() <= 0 || std::strlen(path) >= kPathLength) return 0;
   if (FindRegistered(path)) return 1;
   TTF_Font* font = OpenFont(path, 12);
@@ -202,6 +204,7 @@ int RegisterFontFile(const char* path) {
 }
 
 int UnregisterFontFile(const char* path) {
+  if (path) SDL_strlcpy(kit.lastFontFile, path, sizeof kit.lastFontFile);
   RegisteredFont* r = path ? FindRegistered(path) : nullptr;
   if (!r) return 0;
   r->used = false;
@@ -246,14 +249,35 @@ int DrawTextWithFont(int x, int y, const char* text, Colour colour, KitHandle fo
   const auto* object = static_cast<const FontObject*>(LookUpHandle(font, HandleKind::Font));
   if (!object || !text) return -1;
   if (text[0] == '\0') return 0;
+  // Rasterised now, so that a text that cannot be drawn fails here as it
+  // would have drawn at once; the draw itself finds it in the cache.
   bool owned = false;
   SDL_Texture* texture = TextTexture(*object, font, text, colour, edgeColour, &owned);
   if (!texture) return -1;
-  SDL_Rect dest{x, y, 0, 0};
+  if (owned) SDL_DestroyTexture(texture);
+  DrawCall call{};
+  call.kind = DrawKind::Text;
+  std::memcpy(call.brightness, kit.brightness, sizeof call.brightness);
+  call.x1 = x;
+  call.y1 = y;
+  call.colour = colour;
+  call.edgeColour = edgeColour;
+  call.handle = font;
+  RecordDraw(call, text);
+  return 0;
+}
+
+void ExecuteText(const DrawCall& call, const char* text) {
+  const auto* object = static_cast<const FontObject*>(LookUpHandle(call.handle, HandleKind::Font));
+  if (!object) return;
+  bool owned = false;
+  SDL_Texture* texture =
+      TextTexture(*object, call.handle, text, call.colour, call.edgeColour, &owned);
+  if (!texture) return;
+  SDL_Rect dest{call.x1, call.y1, 0, 0};
   SDL_QueryTexture(texture, nullptr, nullptr, &dest.w, &dest.h);
   SDL_SetTextureColorMod(texture, kit.brightness[0], kit.brightness[1], kit.brightness[2]);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  const int result = SDL_RenderCopy(kit.renderer, texture, nullptr, &dest) == 0 ? 0 : -1;
+  SDL_RenderCopy(kit.renderer, texture, nullptr, &dest);
   if (owned) SDL_DestroyTexture(texture);
-  return result;
 }

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "platform/platform.h"
+#include "platform/sdl/draw_list.h"
 #include "platform/sdl/sdl_kit.h"
 
 SdlKit kit;
@@ -94,6 +95,7 @@ int KitInit() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  ChooseRenderer("/dev");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
   if (!CreateDisplay() || !StartImages() || !StartText()) {
     StopText();
@@ -104,6 +106,8 @@ int KitInit() {
   }
   StartInput();
   StartSound();
+  ResetDrawList();
+  kit.presentCount = 0;
   windowClosed = false;
   kit.brightness[0] = kit.brightness[1] = kit.brightness[2] = 255;
   kit.started = true;
@@ -142,6 +146,9 @@ int ProcessMessages() {
     if (event.type == SDL_QUIT) windowClosed = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
       windowClosed = true;
+    // Anything but a close may have lost or rescaled what the window shows.
+    if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_CLOSE)
+      ForgetPresentedFrame();
   }
   return windowClosed ? -1 : 0;
 }
@@ -152,15 +159,38 @@ int FillBox(int x1, int y1, int x2, int y2, Colour colour, int filled) {
   if (y1 > y2) std::swap(y1, y2);
   if (x1 == x2 || y1 == y2) return 0;
   const SDL_Color c = BrightenedColour(colour);
+  DrawCall call{};
+  call.kind = DrawKind::Box;
+  call.flag = filled ? 1 : 0;
+  call.x1 = x1;
+  call.y1 = y1;
+  call.x2 = x2;
+  call.y2 = y2;
+  call.colour = static_cast<Colour>(c.r) << 16 | static_cast<Colour>(c.g) << 8 | c.b;
+  RecordDraw(call, nullptr);
+  return 0;
+}
+
+void ExecuteBox(const DrawCall& call) {
   SDL_SetRenderDrawBlendMode(kit.renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(kit.renderer, c.r, c.g, c.b, 255);
-  const SDL_Rect rect{x1, y1, x2 - x1, y2 - y1};
-  if (filled) return SDL_RenderFillRect(kit.renderer, &rect) == 0 ? 0 : -1;
-  return SDL_RenderDrawRect(kit.renderer, &rect) == 0 ? 0 : -1;
+  SDL_SetRenderDrawColor(kit.renderer, static_cast<Uint8>(call.colour >> 16 & 0xffU),
+                         static_cast<Uint8>(call.colour >> 8 & 0xffU),
+                         static_cast<Uint8>(call.colour & 0xffU), 255);
+  const SDL_Rect rect{call.x1, call.y1, call.x2 - call.x1, call.y2 - call.y1};
+  if (call.flag)
+    SDL_RenderFillRect(kit.renderer, &rect);
+  else
+    SDL_RenderDrawRect(kit.renderer, &rect);
 }
 
 int FlipScreen() {
   if (!kit.started) return -1;
+  if (FrameRepeatsPresented()) {
+    EndFrameRecord(false);
+    return 0;
+  }
+  FlushDraws();
+  ++kit.presentCount;
   SDL_SetRenderTarget(kit.renderer, nullptr);
   SDL_SetRenderDrawColor(kit.renderer, 0, 0, 0, 255);
   SDL_RenderClear(kit.renderer);
@@ -168,11 +198,13 @@ int FlipScreen() {
   SDL_RenderCopy(kit.renderer, kit.screen, nullptr, &dest);
   SDL_RenderPresent(kit.renderer);
   SDL_SetRenderTarget(kit.renderer, kit.screen);
+  EndFrameRecord(true);
   return 0;
 }
 
 int ReadScreenPixels(uint32_t* pixels) {
   if (!kit.started) return -1;
+  FlushDraws();
   if (SDL_RenderReadPixels(kit.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels,
                            kit.width * 4) != 0)
     return -1;

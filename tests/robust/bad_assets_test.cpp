@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -93,6 +94,8 @@ Outcome PlayThrough(const std::function<void(const std::string&)>& checkLoaded,
   Outcome outcome;
   VirtualPads pads(1);
   if (::testing::Test::HasFatalFailure()) return outcome;
+  // The boxes are looked for in the game's own wording, which a Japanese locale shows.
+  setenv("LC_ALL", "ja_JP.UTF-8", 1);
   EXPECT_EQ(StartKit(), 0) << where;
   ::testing::internal::CaptureStderr();
   outcome.startUpSeconds = TimedStartUp();
@@ -138,6 +141,7 @@ Outcome PlayThrough(const std::function<void(const std::string&)>& checkLoaded,
   ShutDown();
   said = ::testing::internal::GetCapturedStderr();
   outcome.removeBoxShown = said.find("remove failure") != std::string::npos;
+  unsetenv("LC_ALL");
   EXPECT_FALSE(fighterSprites.present || stageLayers.present || bgmList.present) << where;
   EXPECT_EQ(KitEnd(), 0) << where;
   pads.Forget();
@@ -146,7 +150,11 @@ Outcome PlayThrough(const std::function<void(const std::string&)>& checkLoaded,
 
 // Runs `body` in a child process that has given up root, so that a file with
 // mode 000 really cannot be read; the child's checks decide its exit status.
-void AsUnprivilegedUser(const std::string& probe, const std::function<void()>& body) {
+// The folder's files are copied out of the checkout first: it may sit where
+// that user cannot go (a clone in a private temporary folder, or under /root).
+void AsUnprivilegedUser(GameFolder& folder, const std::string& probe,
+                        const std::function<void()>& body) {
+  folder.CopyLinkedFiles();
   std::fflush(stdout);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -232,7 +240,7 @@ void RunAssetCase(const AssetCase& c) {
     std::printf("[ robust ] %-26s start-up %.3f s\n", c.name, o.startUpSeconds);
   };
   if (c.damage == Damage::Unreadable)
-    AsUnprivilegedUser((folder.root() / c.path).string(), play);
+    AsUnprivilegedUser(folder, (folder.root() / c.path).string(), play);
   else
     play();
 }
@@ -335,7 +343,7 @@ void RunMusicCase(const MusicCase& c) {
   if (unreadable.empty())
     play();
   else
-    AsUnprivilegedUser((folder.root() / unreadable).string(), play);
+    AsUnprivilegedUser(folder, (folder.root() / unreadable).string(), play);
 }
 
 class BadMusic : public ::testing::TestWithParam<MusicCase> {};

@@ -105,6 +105,17 @@ void GameFolder::Remove(const std::string& relative) {
   fs::remove_all(root_ / relative, ec);
 }
 
+void GameFolder::CopyLinkedFiles() {
+  std::vector<fs::path> links;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_))
+    if (e.is_symlink()) links.push_back(e.path());
+  for (const fs::path& link : links) {
+    const fs::path target = fs::canonical(link);
+    fs::remove(link);
+    fs::copy_file(target, link);
+  }
+}
+
 void GameFolder::LinkAs(const std::string& shipped, const std::string& relative) {
   Remove(relative);
   fs::create_symlink(ShippedAssets() / shipped, root_ / relative);

@@ -47,6 +47,9 @@ class GameFolder {
   // A link to a shipped file under another name (for the music folder).
   void LinkAs(const std::string& shipped, const std::string& relative);
   void Remove(const std::string& relative);
+  // Replaces every link with a copy of the file it points to, so that a user
+  // who cannot enter the checkout's folders can still read the game's files.
+  void CopyLinkedFiles();
 
  private:
   fs::path previous_;

@@ -61,7 +61,7 @@ class KitScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     SetWindowTitle("test");
-    ASSERT_EQ(KitInit(), 0);
+    ASSERT_EQ(KitInit(), 0) << SDL_GetError();
     SelectDrawTarget(-2);
     SetDrawBrightness(255, 255, 255);
   }
