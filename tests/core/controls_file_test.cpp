@@ -32,6 +32,8 @@ TEST(ControlsFile, EntriesLeftOutKeepTheirDefaults) {
   expected.black.kickButtons = 0x10U << 5;
   EXPECT_TRUE(Same(parse.bindings, expected));
   EXPECT_TRUE(ParseControls("").ok);
+  // Comments may hold any text.
+  EXPECT_TRUE(ParseControls("# caf\xc3\xa9 \xef\xba\xbf\n[white]\npunch = \"J\" # \xff\n").ok);
 }
 
 // Every fault names its line where it has one, and falls back to every default.
@@ -41,6 +43,11 @@ TEST(ControlsFile, EachKindOfBadFileIsRefusedWithItsLine) {
     const char* says;
   } cases[] = {
       {"[white\npunch = \"J\"\n", "line 1"},                          // bad syntax
+      {"\n[*white]\npunch = \"J\"\n", "line 2: a table name must follow ["},
+      {"[ [ ]]\n", "line 1: a table name must follow ["},
+      {"[white]\npunch = \"\xc3\x84\"\n", "line 2: \"??\" is not the name of a key"},
+      {"[black]\npad_k\xef\xba\xbf = 1\n", "line 2"},
+      {"[white]\npunch = \"A\\nB\"\n", "line 2: \"A\\nB\" is not the name"},  // one line
       {"[white]\npunch = \"J\"\nkick = \"D\" \"E\"\n", "line 3"},     // bad syntax
       {"[white]\n\npunch = \"Foo\"\n", "line 3: \"Foo\" is not the name of a key"},
       {"[white]\npunch = 5\n", "line 2: punch must be a key's name"},  // wrong type
