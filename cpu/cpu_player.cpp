@@ -83,12 +83,13 @@ bool PickPunish(int32_t wait, int32_t window, AttackIndex& out) {
   return false;
 }
 
+// With the button still up from last frame's press, it keeps its stance and
+// tries again next frame.
 PlayerCommand Start(CpuState& cpu, AttackIndex attack, int32_t wait) {
   const PlayerCommand c = Press(cpu, attack);
-  if (c.punch || c.kick) {
-    cpu.holdCrouch = c.crouch;
-    cpu.busyFrames = wait + TimingOf(attack).endFrame;
-  }
+  if (!c.punch && !c.kick) return Hold(cpu);
+  cpu.holdCrouch = c.crouch;
+  cpu.busyFrames = wait + TimingOf(attack).endFrame;
   return c;
 }
 
