@@ -131,7 +131,12 @@ PlayerCommand Neutral(CpuState& cpu, const CpuView& v) {
                                    : (heavy ? AttackIndex::Assult : AttackIndex::Blow);
     return Start(cpu, attack, 0);
   }
-  if (cpu.busyFrames == 0 && Chance(cpu, 2)) cpu.holdCrouch = !cpu.holdCrouch;
+  // A fighter's next attack most likely comes from the stance it holds:
+  // crouch against a crouching foe, stand against a standing one.
+  if (cpu.busyFrames == 0 && Chance(cpu, level.respondPercent / 10)) {
+    const bool misread = Chance(cpu, level.misjudgePercent);
+    cpu.holdCrouch = (v.foe.posture == Posture::Crouching) != misread;
+  }
   return Hold(cpu);
 }
 

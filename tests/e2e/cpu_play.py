@@ -3,7 +3,8 @@
 display. Checks:
 - `--cpu 5` opens on the title; a punch (A) starts a match with full bars;
 - left alone, White is knocked out within the first round: White's bar falls
-  to nothing while Black's still shows, before a round's clock could run out;
+  to nothing while Black's still shows, and never fills up again on the way
+  (a new round would show it full);
 - Escape ends the program with exit code 0.
     cpu_play.py <program> <asset folder>"""
 import sys
@@ -11,9 +12,27 @@ import time
 
 import e2e_support as e2e
 
-# The round call (3 s) and a full round's clock (40 s), with room for a
-# loaded machine.
-ROUND_SECONDS = 43
+# A round lasts 43 s at full pace; a loaded machine runs the game slower, and
+# the screen, not the wall clock, tells which round it is.
+TIMEOUT_SECONDS = 200
+
+
+def watch_knock_out(s):
+    """Polls until White's bar is empty and Black's is not; fails if White's
+    bar, once hurt, shows full again first."""
+    hurt = False
+    deadline = time.monotonic() + TIMEOUT_SECONDS
+    while time.monotonic() < deadline:
+        screen = s.grab()
+        white, black = e2e.bars(screen)
+        if white == 0 and black > 0:
+            return black
+        if 0 <= white < e2e.BAR_LENGTH:
+            hurt = True
+        s.check(not (hurt and white == e2e.BAR_LENGTH),
+                "White's bar full again: a new round began before the knock-out")
+        time.sleep(0.03)
+    s.fail("White not knocked out within %d s" % TIMEOUT_SECONDS)
 
 
 def steps(s):
@@ -26,12 +45,9 @@ def steps(s):
     started = time.monotonic()
     print("match against level 5: full bars")
 
-    screen = s.wait_for("White knocked out, Black still standing",
-                        lambda screen: e2e.bars(screen)[0] == 0 and e2e.bars(screen)[1] > 0,
-                        timeout=ROUND_SECONDS + 10)
-    took = time.monotonic() - started
-    s.check(took < ROUND_SECONDS, "the knock-out took %.1f s, longer than a round" % took)
-    print("idle White knocked out after %.1f s; Black's bar at %d" % (took, e2e.bars(screen)[1]))
+    black = watch_knock_out(s)
+    print("idle White knocked out in the first round after %.1f s; Black's bar at %d"
+          % (time.monotonic() - started, black))
 
     s.display.press("Escape")
     code = s.wait_exit()
