@@ -1,8 +1,10 @@
 #include "app/loop.h"
 
+#include "app/cpu_mode.h"
 #include "app/game.h"
 #include "app/settings.h"
 #include "app/title.h"
+#include "app/training_mode.h"
 #include "audio/bgm.h"
 #include "audio/presenter.h"
 #include "input/input.h"
@@ -56,6 +58,8 @@ void PaceFrame() {
 bool RunFrame() {
   switch (activeOptions.mode) {
     case Mode::Local: return LocalFrame();
+    case Mode::Cpu: return CpuFrame();
+    case Mode::Training: return TrainingFrame();
   }
   return false;
 }
@@ -68,6 +72,8 @@ bool RunPass() {
 
 void MainLoop(const Options& options) {
   activeOptions = options;
+  StartCpuMode(options.cpuLevel);
+  StartTrainingMode(CpuSeedOf(game));
   frameMark = GetMillis();
   if (ProcessMessages() == -1) return;
   while (RunPass()) {

@@ -2,12 +2,17 @@
 // What the command line asks for. With no option the game is the two-player
 // game on one machine; every other mode is asked for by name.
 
+#include <cstdint>
+
 enum class Mode {
-  Local,  // two players on this machine
+  Local,     // two players on this machine
+  Cpu,       // White on this machine against the computer as Black
+  Training,  // White against a dummy Black, the clock stopped
 };
 
 struct Options {
   Mode mode = Mode::Local;
+  int32_t cpuLevel = 3;  // 1..5, for Mode::Cpu
 };
 
 // Reads the command line into `options`. True: start the game. False: the

@@ -60,7 +60,7 @@ class Program : public ::testing::Test {
     return loads.at(i).substr(loads.at(i).rfind('=') + 1);
   }
 
-  int Run(int passes) {
+  int Run(int passes, const Options& options = Options{}) {
     Fake().closeAtPump = passes + 1;
     Fake().onProcessMessages = [this] {
       markMicros.push_back(Fake().micros);
@@ -69,7 +69,7 @@ class Program : public ::testing::Test {
       if (pass >= 1 && pass <= keysPerPass.size())
         for (int code : keysPerPass[pass - 1]) Fake().keys[code] = 1;
     };
-    return RunEntryPoint();
+    return RunEntryPoint(options);
   }
 
   size_t Count(const std::string& name) { return FakeCalls(name).size(); }
@@ -417,4 +417,40 @@ TEST_F(Program, ARemappedPunchStartsAMatch) {
   ResetFake();
   EXPECT_EQ(Run(3), 0);
   EXPECT_EQ(game.inMatch, 1);
+}
+
+namespace {
+bool AnyTextContains(const std::string& words) {
+  for (const std::string& call : FakeCalls("DrawTextWithFont"))
+    if (call.find(words) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+TEST_F(Program, AgainstTheComputerBlackPlaysWhileWhiteStandsIdle) {
+  keysPerPass = {{}, {Dik::A}};
+  Options options;
+  options.mode = Mode::Cpu;
+  options.cpuLevel = 5;
+  EXPECT_EQ(Run(2600, options), 0);
+  EXPECT_EQ(game.inMatch, 1);
+  // Only the computer fights: it wins the round, White wins none.
+  EXPECT_GE(game.match.blackWins, 1);
+  EXPECT_EQ(game.match.whiteWins, 0);
+}
+
+TEST_F(Program, TrainingDrawsItsReadoutAndTakesTheDummyKeys) {
+  keysPerPass = {{}, {Dik::A}};
+  keysPerPass.resize(400);
+  keysPerPass[250] = {Dik::F3};
+  // A punch on the crouching dummy.
+  keysPerPass[300] = {Dik::A};
+  Options options;
+  options.mode = Mode::Training;
+  EXPECT_EQ(Run(400, options), 0);
+  EXPECT_TRUE(AnyTextContains("F2 STAND"));
+  EXPECT_TRUE(AnyTextContains("F3 CROUCH"));
+  EXPECT_TRUE(AnyTextContains("DAMAGE 360"));
+  EXPECT_TRUE(AnyTextContains("WHITE +3"));
+  EXPECT_EQ(game.match.timeLeft, kRoundFrames);
 }

@@ -51,3 +51,39 @@ TEST(CommandLine, AnythingUnknownEndsWithTwoAndOneLine) {
   }
 }
 }  // namespace
+
+namespace {
+struct ModeCase {
+  std::vector<std::string> args;
+  Mode mode;
+  int32_t level;
+};
+
+TEST(CommandLine, CpuAndTrainingChooseTheirMode) {
+  const ModeCase cases[] = {
+      {{"--cpu"}, Mode::Cpu, 3},       {{"--cpu", "1"}, Mode::Cpu, 1},
+      {{"--cpu", "5"}, Mode::Cpu, 5},  {{"--cpu=2"}, Mode::Cpu, 2},
+      {{"--training"}, Mode::Training, 3},
+  };
+  for (const ModeCase& c : cases) {
+    const Parsed p = Parse(c.args);
+    EXPECT_TRUE(p.run) << c.args[0];
+    EXPECT_EQ(p.options.mode, c.mode) << c.args[0];
+    EXPECT_EQ(p.options.cpuLevel, c.level) << c.args[0];
+  }
+}
+
+TEST(CommandLine, AnUnusableLevelOrBothModesEndWithTwoAndOneLine) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--cpu", "9"}, {"--cpu", "0"}, {"--cpu", "x"}, {"--cpu", "33"},
+        {"--cpu", "-1"}, {"--cpu=a\nb"}, {"--cpu", "3", "4"}, {"--cpu", "--training"}}) {
+    testing::internal::CaptureStderr();
+    const Parsed p = Parse(args);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(p.run) << args[1];
+    EXPECT_EQ(p.exitCode, 2) << args[1];
+    EXPECT_EQ(err.rfind("vqd: ", 0), 0U) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+}  // namespace

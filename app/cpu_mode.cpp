@@ -1,0 +1,48 @@
+#include "app/cpu_mode.h"
+
+#include "app/game.h"
+#include "app/loop.h"
+#include "app/settings.h"
+#include "audio/bgm.h"
+#include "audio/presenter.h"
+#include "input/input.h"
+#include "match/step.h"
+#include "platform/platform.h"
+
+namespace {
+CpuMode activeMode = NewCpuMode(kCpuDefaultLevel);
+}  // namespace
+
+CpuMode NewCpuMode(int32_t level) { return CpuMode{level, false, NewCpu(level, 2, 0)}; }
+
+FrameCommands CpuModeCommands(CpuMode& mode, const GameState& now, const InputSnapshot& in,
+                              int32_t trackCount) {
+  FrameCommands c{CommandFor(in, activeBindings.white, 1), PlayerCommand{}, trackCount};
+  c.white.back = KeyPressedNow(in, kBackKey);
+  if (now.inMatch != 1) {
+    mode.playing = false;
+    return c;
+  }
+  if (!mode.playing) {
+    mode.cpu = NewCpu(mode.level, 2, CpuSeedOf(now));
+    mode.playing = true;
+  }
+  c.black = CpuCommand(mode.cpu, now);
+  return c;
+}
+
+void StartCpuMode(int32_t level) { activeMode = NewCpuMode(level); }
+
+bool CpuFrame() {
+  RefreshInputSnapshot(inputSnapshot);
+  if (KeyDownNowOrBefore(inputSnapshot, kQuitKey)) return false;
+  const FrameCommands commands =
+      CpuModeCommands(activeMode, game, inputSnapshot, bgmList.bgmCount);
+  const bool matchFrame = game.inMatch == 1;
+  FrameEvents events{};
+  StepGame(game, commands, events);
+  PresentEvents(events);
+  DrawGameFrame(game, matchFrame);
+  FlipScreen();
+  return true;
+}
