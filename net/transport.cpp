@@ -55,6 +55,10 @@ void PumpLink(NetLink& link, OnlineSession& session, int32_t now) {
         }
         link.peer = event.peer;
         link.connected = true;
+        // Commands are sent every frame and resent until acknowledged: ENet
+        // must not thin them out when the round trip wavers.
+        enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                     ENET_PEER_PACKET_THROTTLE_SCALE, 0);
         OnConnected(session, now, out);
         break;
       case ENET_EVENT_TYPE_RECEIVE:

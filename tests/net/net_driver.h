@@ -15,13 +15,16 @@ struct RandomPlayer {
   std::mt19937 rng;
   bool crouching = false;
   uint32_t backOdds = 4000;
+  uint32_t crouchOdds = 40;  // 0: never crouches
+  uint32_t punchOdds = 9;
+  uint32_t kickOdds = 11;
 
   PlayerCommand Next() {
-    if (rng() % 40 == 0) crouching = !crouching;
+    if (crouchOdds != 0 && rng() % crouchOdds == 0) crouching = !crouching;
     PlayerCommand c{};
     c.crouch = crouching;
-    c.punch = rng() % 9 == 0;
-    c.kick = !c.punch && rng() % 11 == 0;
+    c.punch = rng() % punchOdds == 0;
+    c.kick = !c.punch && rng() % kickOdds == 0;
     c.start = c.punch;
     c.back = backOdds != 0 && rng() % backOdds == 0;
     return c;
