@@ -1,6 +1,7 @@
 #include "app/loop.h"
 
 #include "app/game.h"
+#include "app/online_mode.h"
 #include "app/title.h"
 #include "audio/bgm.h"
 #include "audio/presenter.h"
@@ -12,6 +13,7 @@
 namespace {
 int32_t frameMark = 0;
 Options activeOptions;
+}  // namespace
 
 // Two players on this machine: both commands from the local devices.
 bool LocalFrame() {
@@ -27,7 +29,6 @@ bool LocalFrame() {
   FlipScreen();
   return true;
 }
-}  // namespace
 
 void DrawGameFrame(const GameState& state, bool matchFrame) {
   if (!matchFrame) {
@@ -55,6 +56,8 @@ void PaceFrame() {
 bool RunFrame() {
   switch (activeOptions.mode) {
     case Mode::Local: return LocalFrame();
+    case Mode::Host:
+    case Mode::Join: return OnlineFrame(activeOptions);
   }
   return false;
 }
@@ -71,4 +74,5 @@ void MainLoop(const Options& options) {
   if (ProcessMessages() == -1) return;
   while (RunPass()) {
   }
+  if (activeOptions.mode != Mode::Local) LeaveOnline();
 }

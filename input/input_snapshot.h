@@ -8,6 +8,7 @@ inline constexpr int R = 19;
 inline constexpr int A = 30;
 inline constexpr int S = 31;
 inline constexpr int D = 32;
+inline constexpr int F1 = 59;
 inline constexpr int Left = 203;
 inline constexpr int Right = 205;
 inline constexpr int Down = 208;

@@ -225,7 +225,9 @@ void SayGoodbye(OnlineSession&, GoodbyeReason reason, Outbox& out) {
   Post(out, p, true);
 }
 
-void PeerGone(OnlineSession& s) { End(s, OnlineEnd::OpponentLeft); }
+void PeerGone(OnlineSession& s) {
+  End(s, s.phase == OnlinePhase::Connecting ? OnlineEnd::NoAnswer : OnlineEnd::OpponentLeft);
+}
 
 uint64_t RulesHash() {
   GameState state = OnlineStartState(20260101);
@@ -249,6 +251,7 @@ const char* OnlineEndText(OnlineEnd end) {
     case OnlineEnd::VersionDiffers: return "The opponent runs another network version.";
     case OnlineEnd::RulesDiffer: return "The opponent runs a different build of the rules.";
     case OnlineEnd::Refused: return "The opponent refused: a different build.";
+    case OnlineEnd::NoAnswer: return "No answer from the host.";
   }
   return "";
 }

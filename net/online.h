@@ -22,6 +22,7 @@ enum class OnlineEnd : int32_t {
   VersionDiffers,  // the other side speaks another protocol
   RulesDiffer,     // the other side runs other rules
   Refused,         // the other side refused the handshake
+  NoAnswer,        // the host could not be reached
 };
 
 inline constexpr int32_t kSilenceMillis = 5000;
