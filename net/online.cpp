@@ -189,7 +189,8 @@ void ReceivePacket(OnlineSession& s, const uint8_t* data, size_t size, int32_t n
 }
 
 int32_t FrameAdvantage(const OnlineSession& s) {
-  const int32_t behind = s.pingMillis / (2 * kFrameMillis);
+  // The other side's word is half a round trip old: it has moved on since, to the nearest frame.
+  const int32_t behind = (s.pingMillis + kFrameMillis) / (2 * kFrameMillis);
   return static_cast<int32_t>(s.rollback.frame - s.remoteFrame) - behind;
 }
 
