@@ -3,6 +3,7 @@
 // millisecond a step, so seconds of play take a fraction of that.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <set>
@@ -28,6 +29,7 @@ struct Player {
   OnlineSession session{};
   RandomPlayer input;
   int32_t offset = 0;  // where in the 17 ms its passes fall
+  int32_t passMillis = kPassMillis;
   bool ticking = true;
   bool sawHit = false;
   std::set<std::pair<int32_t, int32_t>> results;  // wins at each match's end
@@ -44,7 +46,7 @@ struct Pair {
 void Send(Player& p, const Outbox& out) { SendOutbox(p.link, out); }
 
 void Tick(Player& p, int32_t now) {
-  if (!p.ticking || (now - p.offset) % kPassMillis != 0) return;
+  if (!p.ticking || (now - p.offset) % p.passMillis != 0) return;
   Outbox out{};
   FrameEvents events{};
   TickOnline(p.session, p.input.Next(), now, events, out);
@@ -177,6 +179,27 @@ INSTANTIATE_TEST_SUITE_P(Loopback, NetworkMatrix, ::testing::Values(
     Cell{150,        20,     100,     2},
     Cell{ 80,        10,      50,     8}));
 // clang-format on
+
+// The host's clock runs 6 % fast: it holds back now and then instead of
+// running into the guessing limit, and the two stay within a few frames.
+TEST(OnlineSession, TheSideAheadHoldsBack) {
+  Pair t;
+  ASSERT_TRUE(Connect(t, Impairment{40, 5, 10, 0, 0, 0}, 8, 2));
+  t.host.passMillis = 16;
+  uint32_t largestGap = 0;
+  const int32_t start = t.now;
+  while (t.now - start < 3000 * kPassMillis) {
+    Step(t);
+    const uint32_t a = t.host.session.rollback.frame, b = t.joiner.session.rollback.frame;
+    if (t.now - start > 2000) largestGap = std::max(largestGap, a > b ? a - b : b - a);
+  }
+  const OnlineSession& host = t.host.session;
+  EXPECT_GT(host.syncWaits, 100U);
+  EXPECT_LE(largestGap, 5U);
+  EXPECT_LT(host.rollback.stalls, host.rollback.frame / 100U);
+  EXPECT_FALSE(t.hashesDiffer);
+  Close(t);
+}
 
 TEST(OnlineSession, ACorruptedSideIsADesyncOnBoth) {
   Pair t;
