@@ -8,6 +8,12 @@ constexpr int32_t kFrameMillis = 17;
 constexpr int32_t kAheadFrames = 2;
 constexpr int32_t kPassesBetweenWaits = 6;
 
+// Milliseconds since `mark`, right across the clock's wrap.
+int32_t Since(int32_t mark, int32_t now) {
+  return static_cast<int32_t>((static_cast<uint32_t>(now) - static_cast<uint32_t>(mark)) &
+                              0x7fffffffU);
+}
+
 void Post(Outbox& out, const Packet& packet, bool reliable) {
   if (out.count >= Outbox::kCapacity) return;
   const size_t size = WritePacket(packet, out.bytes[out.count], kMaxPacketBytes);
@@ -198,10 +204,10 @@ bool TickOnline(OnlineSession& s, const PlayerCommand& local, int32_t now, Frame
                 Outbox& out) {
   if (s.phase == OnlinePhase::Ended) return false;
   if (s.phase == OnlinePhase::Connecting) {
-    if (s.helloSent && now - s.lastHeard > kSilenceMillis) End(s, OnlineEnd::Silent);
+    if (s.helloSent && Since(s.lastHeard, now) > kSilenceMillis) End(s, OnlineEnd::Silent);
     return false;
   }
-  if (now - s.lastHeard > kSilenceMillis) {
+  if (Since(s.lastHeard, now) > kSilenceMillis) {
     End(s, OnlineEnd::Silent);
     return false;
   }
