@@ -3,6 +3,7 @@
 #include "app/cpu_mode.h"
 #include "app/game.h"
 #include "app/settings.h"
+#include "app/online_mode.h"
 #include "app/title.h"
 #include "app/training_mode.h"
 #include "audio/bgm.h"
@@ -15,6 +16,7 @@
 namespace {
 int32_t frameMark = 0;
 Options activeOptions;
+}  // namespace
 
 // Two players on this machine: both commands from the local devices.
 bool LocalFrame() {
@@ -30,7 +32,6 @@ bool LocalFrame() {
   FlipScreen();
   return true;
 }
-}  // namespace
 
 void DrawGameFrame(const GameState& state, bool matchFrame) {
   if (!matchFrame) {
@@ -60,6 +61,8 @@ bool RunFrame() {
     case Mode::Local: return LocalFrame();
     case Mode::Cpu: return CpuFrame();
     case Mode::Training: return TrainingFrame();
+    case Mode::Host:
+    case Mode::Join: return OnlineFrame(activeOptions);
   }
   return false;
 }
@@ -78,4 +81,5 @@ void MainLoop(const Options& options) {
   if (ProcessMessages() == -1) return;
   while (RunPass()) {
   }
+  if (activeOptions.mode != Mode::Local) LeaveOnline();
 }

@@ -14,6 +14,9 @@ void MainLoop(const Options& options = Options{});
 // robustness tests drive the game with it as fast as the machine allows.
 bool RunFrame();
 
+// The pass of two players on this machine, whatever the mode.
+bool LocalFrame();
+
 // One pass: input, Escape, a title or match frame, present, count, pace, pump.
 // False when the loop must end.
 bool RunPass();

@@ -1,18 +1,23 @@
 #pragma once
 // What the command line asks for. With no option the game is the two-player
 // game on one machine; every other mode is asked for by name.
-
 #include <cstdint>
+#include <string>
 
 enum class Mode {
   Local,     // two players on this machine
   Cpu,       // White on this machine against the computer as Black
   Training,  // White against a dummy Black, the clock stopped
+  Host,      // waits for an opponent on another machine, plays White
+  Join,      // connects to a host, plays Black
 };
 
 struct Options {
   Mode mode = Mode::Local;
-  int32_t cpuLevel = 3;  // 1..5, for Mode::Cpu
+  int32_t cpuLevel = 3;     // 1..5, for Mode::Cpu
+  uint16_t port = 7460;     // UDP: where the host listens, where the joiner calls
+  std::string joinAddress;  // the host's name or address
+  int32_t inputDelay = 2;   // frames, 0..8
 };
 
 // Reads the command line into `options`. True: start the game. False: the

@@ -92,3 +92,13 @@ font = read("assets/font/FAMania/FAMania2.6.TTF")
 save("media", "font_medium", media(2, [19, 1, 1, 0], font, b"ROUND 1"))
 save("media", "font_large", media(2, [39, 1, 2, 0], font, b"PERFECT 99"))
 save("media", "font_long", media(2, [9, 3, 4, 1], font, b"x" * 200))
+
+# Network datagrams: one well-formed packet of each kind.
+def packet(kind, body):
+    return b"VQ" + bytes([kind]) + body
+
+save("packet", "hello", packet(1, struct.pack("<HQIBB", 1, 0x1234, 5, 1, 2)))
+save("packet", "commands", packet(2, struct.pack("<IIIIIIB", 0, 0, 3, 11, 0, 0, 5) + bytes([0, 2, 3, 1, 8])))
+save("packet", "commands_late", packet(2, struct.pack("<IIIIIIB", 7, 2, 9, 101, 41, 4, 3) + bytes([16, 1, 4])))
+save("packet", "hash", packet(3, struct.pack("<IQ", 59, 0xDEADBEEF12345678)))
+save("packet", "goodbye", packet(4, bytes([1])))

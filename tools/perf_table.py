@@ -27,6 +27,10 @@ def main() -> int:
     start50 = runs["BM_StartUp/50/iterations:5/manual_time"]
     memory = runs["BM_TenMinutesMemory/iterations:1"]
 
+    rollback_us = runs["BM_Rollback8Frames"]["real_time"]
+    session = runs["BM_Session100msJitterLoss/iterations:1"]
+    online = runs["BM_OnlineMatchPacing/iterations:1/real_time"]
+
     def mark(ok):
         return "met" if ok else "**missed**"
 
@@ -57,6 +61,19 @@ def main() -> int:
         ("Resident memory over 10 minutes of play (after warm-up → end)",
          f"{memory['rss_after_warmup_MB']:.1f} → {memory['rss_at_end_MB']:.1f} MB", "flat",
          mark(memory["rss_at_end_MB"] <= memory["rss_after_warmup_MB"] * 1.02)),
+        ("Online: an 8-frame rollback (restore, 8 frames simulated again)",
+         f"{rollback_us:.2f} µs", "at most 20 µs", mark(rollback_us <= 20)),
+        ("Online, 100 ms round trip, ±20 ms jitter, 3 % loss, 20,000 frames: largest rollback",
+         f"{session['largest_rollback']:.0f} frames", "at most 8", mark(session["largest_rollback"] <= 8)),
+        ("… frames stalled waiting for the other side",
+         f"{session['stall_percent']:.2f} %", "at most 1 %", mark(session["stall_percent"] <= 1)),
+        ("… largest gap between the two sides' frames",
+         f"{session['max_frame_gap']:.0f} frames", "at most 2", mark(session["max_frame_gap"] <= 2)),
+        ("… desyncs over the confirmed frames",
+         f"{session['desyncs']:.0f} in {session['compared_frames']:.0f}", "0",
+         mark(session["desyncs"] == 0 and session["compared_frames"] >= 19900)),
+        ("Whole program hosting an online match (both sides' network work): CPU of one core",
+         f"{online['cpu_percent']:.1f} %", "at most 10 %", mark(online["cpu_percent"] <= 10)),
     ]
     if window:
         rows = with_window_rows(rows, window, mark)
