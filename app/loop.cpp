@@ -1,6 +1,11 @@
 #include "app/loop.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/game.h"
+#include "app/replay_mode.h"
+#include "app/screen_shots.h"
 #include "app/title.h"
 #include "audio/bgm.h"
 #include "audio/presenter.h"
@@ -8,10 +13,26 @@
 #include "match/hud.h"
 #include "match/step.h"
 #include "platform/platform.h"
+#include "replay/replay.h"
+#include "replay/replay_files.h"
 
 namespace {
 int32_t frameMark = 0;
 Options activeOptions;
+ReplayRecorder recorder;
+bool saveFailureReported = false;
+
+// A replay that cannot be written costs the player that file only: the match
+// goes on, and the reason is said once.
+void SaveRecording() {
+  if (!recorder.recording) return;
+  const Replay replay = FinishReplay(recorder);
+  std::string error;
+  if (!SaveReplay(replay, ReplayFolder(), error) && !saveFailureReported) {
+    std::fprintf(stderr, "vqd: replay not saved: %s\n", error.c_str());
+    saveFailureReported = true;
+  }
+}
 
 // Two players on this machine: both commands from the local devices.
 bool LocalFrame() {
@@ -20,10 +41,18 @@ bool LocalFrame() {
   const FrameCommands commands =
       CommandsFromSnapshot(inputSnapshot, kDefaultBindings, bgmList.bgmCount);
   const bool matchFrame = game.inMatch == 1;
+  // The start press is the replay's first frame; the state before it, its start.
+  if (activeOptions.recordReplays && !matchFrame && StartPressed(commands))
+    BeginReplay(recorder, ReplayHeaderFor(game, commands.trackCount, inputSnapshot.padCount));
   FrameEvents events{};
   StepGame(game, commands, events);
+  if (recorder.recording) {
+    AddFrame(recorder, commands, game);
+    if (game.inMatch == 0) SaveRecording();
+  }
   PresentEvents(events);
   DrawGameFrame(game, matchFrame);
+  SaveShotIfAsked(game.frameCounter);
   FlipScreen();
   return true;
 }
@@ -55,6 +84,8 @@ void PaceFrame() {
 bool RunFrame() {
   switch (activeOptions.mode) {
     case Mode::Local: return LocalFrame();
+    case Mode::Replay: return ReplayFrame();
+    case Mode::VerifyReplay: return false;
   }
   return false;
 }
@@ -67,8 +98,11 @@ bool RunPass() {
 
 void MainLoop(const Options& options) {
   activeOptions = options;
+  recorder = ReplayRecorder{};
   frameMark = GetMillis();
-  if (ProcessMessages() == -1) return;
-  while (RunPass()) {
-  }
+  if (ProcessMessages() != -1)
+    while (RunPass()) {
+    }
+  // Escape or the window closing ends a match being recorded.
+  SaveRecording();
 }

@@ -1,13 +1,21 @@
 #pragma once
 // What the command line asks for. With no option the game is the two-player
 // game on one machine; every other mode is asked for by name.
+#include <string>
+#include <vector>
 
 enum class Mode {
-  Local,  // two players on this machine
+  Local,         // two players on this machine
+  Replay,        // a recorded match played back in the window
+  VerifyReplay,  // recorded matches played headless and checked
 };
 
 struct Options {
   Mode mode = Mode::Local;
+  // The program records every local match; tests and tools that run the loop
+  // with default options leave the player's replay folder alone.
+  bool recordReplays = false;
+  std::vector<std::string> replayFiles;
 };
 
 // Reads the command line into `options`. True: start the game. False: the

@@ -1,20 +1,30 @@
 // The command line, read with CLI11. CLI11 reports errors by throwing, so this
 // file alone is built with exceptions; none leaves it.
-#include <CLI/CLI.hpp>
+#include "app/options.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "app/options.h"
 #include "common/version.h"
 
 namespace {
 // Every option the game takes, each with where its value goes.
-void AddOptions(CLI::App& app, Options& options) {
+void AddOptions(CLI::App& app, Options& options, std::string& watch,
+                std::vector<std::string>& verify) {
   (void)options;
   app.description(std::string(kGameName) +
                   ": a two-player fighting game. With no option, two players share this "
-                  "machine.");
+                  "machine; every match is saved as a replay.");
+  CLI::Option* replay =
+      app.add_option("--replay", watch,
+                     "Play a recorded match in the window: Space pauses, . "
+                     "steps, Left/Right seek 5 s, 1/2/4 set the speed, Escape ends");
+  app.add_option("--verify-replay", verify,
+                 "Play recorded matches headless and check every stored state hash; one line "
+                 "per file, exit 0 only when all match")
+      ->excludes(replay);
   app.set_version_flag("--version", std::string(kGameName) + " " + kGameVersion);
 }
 
@@ -28,10 +38,20 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, int& 
   options = Options{};
   try {
     CLI::App app{"", "vqd"};
-    AddOptions(app, options);
+    std::string watch;
+    std::vector<std::string> verify;
+    AddOptions(app, options, watch, verify);
     app.failure_message(OneLineFailure);
     try {
       app.parse(argc, argv);
+      if (app.get_option("--replay")->count() > 0) {
+        options.mode = Mode::Replay;
+        options.replayFiles = {watch};
+      } else if (app.get_option("--verify-replay")->count() > 0) {
+        options.mode = Mode::VerifyReplay;
+        options.replayFiles = verify;
+      }
+      options.recordReplays = options.mode == Mode::Local;
       return true;
     } catch (const CLI::CallForVersion& e) {
       std::printf("%s\n", e.what());

@@ -1,0 +1,28 @@
+#include "app/screen_shots.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+struct ShotPlan {
+  std::string folder;
+  uint32_t every;
+};
+
+ShotPlan ReadPlan() {
+  const char* folder = std::getenv("VQD_SHOT_DIR");
+  const char* every = std::getenv("VQD_SHOT_EVERY");
+  if (folder == nullptr || every == nullptr) return ShotPlan{"", 0};
+  const unsigned long n = std::strtoul(every, nullptr, 10);
+  return ShotPlan{folder, n > 0 && n < 1000000 ? static_cast<uint32_t>(n) : 0U};
+}
+}  // namespace
+
+void SaveShotIfAsked(uint32_t frameCounter) {
+  static const ShotPlan plan = ReadPlan();
+  if (plan.every == 0 || frameCounter % plan.every != 0) return;
+  const std::string path = plan.folder + "/frame_" + std::to_string(frameCounter) + ".png";
+  SaveScreenPng(path.c_str());
+}
