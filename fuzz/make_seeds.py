@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the starting inputs of the fuzz targets: folders of music names for
 the scan, and our own assets, test sounds and tiny pictures of every pixel
-layout for the media loader, each behind the bytes that choose what is done.
+layout for the media loader, each behind the bytes that choose what is done,
+and the stored replays for the replay reader.
     make_seeds.py <source dir> <output dir>"""
 import io
 import math
@@ -92,3 +93,11 @@ font = read("assets/font/FAMania/FAMania2.6.TTF")
 save("media", "font_medium", media(2, [19, 1, 1, 0], font, b"ROUND 1"))
 save("media", "font_large", media(2, [39, 1, 2, 0], font, b"PERFECT 99"))
 save("media", "font_long", media(2, [9, 3, 4, 1], font, b"x" * 200))
+
+# Replays: the stored ones as they are (even first byte) and with their
+# checksum made right again after any change (odd).
+for name in sorted(os.listdir(os.path.join(src, "tests/replays"))):
+    data = read(os.path.join("tests/replays", name))
+    stem = name.split(".")[0]
+    save("replay_decode", stem, bytes([0]) + data)
+    save("replay_decode", stem + "_fixed", bytes([1]) + data)
