@@ -1,7 +1,9 @@
 #include "app/screen_shots.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -23,6 +25,12 @@ ShotPlan ReadPlan() {
 void SaveShotIfAsked(uint32_t frameCounter) {
   static const ShotPlan plan = ReadPlan();
   if (plan.every == 0 || frameCounter % plan.every != 0) return;
-  const std::string path = plan.folder + "/frame_" + std::to_string(frameCounter) + ".png";
-  SaveScreenPng(path.c_str());
+  // Raw pixels: compressing a picture costs more than a frame's time.
+  std::vector<uint32_t> pixels(640 * 480);
+  if (ReadScreenPixels(pixels.data()) != 0) return;
+  const std::string path = plan.folder + "/frame_" + std::to_string(frameCounter) + ".rgb";
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(pixels.data(), sizeof pixels[0], pixels.size(), f);
+    std::fclose(f);
+  }
 }

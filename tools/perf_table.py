@@ -21,6 +21,8 @@ def main() -> int:
     start0 = runs["BM_StartUp/0/iterations:5/manual_time"]
     start50 = runs["BM_StartUp/50/iterations:5/manual_time"]
     memory = runs["BM_TenMinutesMemory/iterations:1"]
+    verify = runs["BM_VerifyFiveRoundMatch_median"]
+    verify_ms = verify["real_time"]
 
     def mark(ok):
         return "met" if ok else "**missed**"
@@ -52,6 +54,8 @@ def main() -> int:
         ("Resident memory over 10 minutes of play (after warm-up → end)",
          f"{memory['rss_after_warmup_MB']:.1f} → {memory['rss_at_end_MB']:.1f} MB", "flat",
          mark(memory["rss_at_end_MB"] <= memory["rss_after_warmup_MB"] * 1.02)),
+        (f"Verifying a whole five-round match ({verify['frames']:.0f} frames, median of 5)",
+         f"{verify_ms:.2f} ms", "at most 10 ms", mark(verify_ms <= 10)),
     ]
     print("| figure | measured | target | |")
     print("|---|---|---|---|")
