@@ -21,7 +21,7 @@ def main() -> int:
     start0 = runs["BM_StartUp/0/iterations:5/manual_time"]
     start50 = runs["BM_StartUp/50/iterations:5/manual_time"]
     memory = runs["BM_TenMinutesMemory/iterations:1"]
-    verify = runs["BM_VerifyFiveRoundMatch_median"]
+    verify = runs["BM_VerifyFiveRoundMatch/repeats:5_median"]
     verify_ms = verify["real_time"]
 
     def mark(ok):
