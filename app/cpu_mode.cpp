@@ -39,8 +39,10 @@ bool CpuFrame() {
   const FrameCommands commands =
       CpuModeCommands(activeMode, game, inputSnapshot, bgmList.bgmCount);
   const bool matchFrame = game.inMatch == 1;
+  RecordBeforeStep(game, commands);
   FrameEvents events{};
   StepGame(game, commands, events);
+  RecordAfterStep(game, commands);
   PresentEvents(events);
   DrawGameFrame(game, matchFrame);
   FlipScreen();

@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include "app/game.h"
+#include "app/replay_mode.h"
 #include "platform/platform.h"
 
 int StartKit() {
@@ -14,6 +15,9 @@ int StartKit() {
 }
 
 int RunEntryPoint(const Options& options) {
+  // Checking needs no window; watching a file that cannot be read opens none.
+  if (options.mode == Mode::VerifyReplay) return VerifyReplayFiles(options.replayFiles);
+  if (options.mode == Mode::Replay && !LoadReplayToWatch(options.replayFiles.at(0))) return 1;
   if (StartKit() == -1) return -1;
   RunGame(options);
   KitEnd();

@@ -9,5 +9,6 @@ int StartKit();
 
 // Configures and starts the platform, runs the game in the asked-for mode,
 // shuts the platform down. 0 after a normal end, -1 when the platform fails
-// to start. With no options: the two-player game.
+// to start, 1 when a replay cannot be read or does not match. With no
+// options: the two-player game.
 int RunEntryPoint(const Options& options = Options{});

@@ -1,9 +1,14 @@
 #include "app/loop.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/cpu_mode.h"
 #include "app/game.h"
-#include "app/settings.h"
 #include "app/online_mode.h"
+#include "app/replay_mode.h"
+#include "app/screen_shots.h"
+#include "app/settings.h"
 #include "app/title.h"
 #include "app/training_mode.h"
 #include "audio/bgm.h"
@@ -12,11 +17,39 @@
 #include "match/hud.h"
 #include "match/step.h"
 #include "platform/platform.h"
+#include "replay/replay.h"
+#include "replay/replay_files.h"
 
 namespace {
 int32_t frameMark = 0;
 Options activeOptions;
+ReplayRecorder recorder;
+bool saveFailureReported = false;
+
+// A replay that cannot be written costs the player that file only: the match
+// goes on, and the reason is said once.
+void SaveRecording() {
+  if (!recorder.recording) return;
+  const Replay replay = FinishReplay(recorder);
+  std::string error;
+  if (!SaveReplay(replay, ReplayFolder(), error) && !saveFailureReported) {
+    std::fprintf(stderr, "vqd: replay not saved: %s\n", error.c_str());
+    saveFailureReported = true;
+  }
+}
 }  // namespace
+
+void RecordBeforeStep(const GameState& state, const FrameCommands& commands) {
+  // The start press is the replay's first frame; the state before it, its start.
+  if (activeOptions.recordReplays && state.inMatch == 0 && StartPressed(commands))
+    BeginReplay(recorder, ReplayHeaderFor(state, commands.trackCount, inputSnapshot.padCount));
+}
+
+void RecordAfterStep(const GameState& state, const FrameCommands& commands) {
+  if (!recorder.recording) return;
+  AddFrame(recorder, commands, state);
+  if (state.inMatch == 0) SaveRecording();
+}
 
 // Two players on this machine: both commands from the local devices.
 bool LocalFrame() {
@@ -25,10 +58,13 @@ bool LocalFrame() {
   const FrameCommands commands =
       CommandsFromSnapshot(inputSnapshot, activeBindings, bgmList.bgmCount);
   const bool matchFrame = game.inMatch == 1;
+  RecordBeforeStep(game, commands);
   FrameEvents events{};
   StepGame(game, commands, events);
+  RecordAfterStep(game, commands);
   PresentEvents(events);
   DrawGameFrame(game, matchFrame);
+  SaveShotIfAsked(game.frameCounter);
   FlipScreen();
   return true;
 }
@@ -63,6 +99,8 @@ bool RunFrame() {
     case Mode::Training: return TrainingFrame();
     case Mode::Host:
     case Mode::Join: return OnlineFrame(activeOptions);
+    case Mode::Replay: return ReplayFrame();
+    case Mode::VerifyReplay: return false;
   }
   return false;
 }
@@ -77,9 +115,12 @@ void MainLoop(const Options& options) {
   activeOptions = options;
   StartCpuMode(options.cpuLevel);
   StartTrainingMode(CpuSeedOf(game));
+  recorder = ReplayRecorder{};
   frameMark = GetMillis();
-  if (ProcessMessages() == -1) return;
-  while (RunPass()) {
-  }
-  if (activeOptions.mode != Mode::Local) LeaveOnline();
+  if (ProcessMessages() != -1)
+    while (RunPass()) {
+    }
+  if (activeOptions.mode == Mode::Host || activeOptions.mode == Mode::Join) LeaveOnline();
+  // Escape or the window closing ends a match being recorded.
+  SaveRecording();
 }

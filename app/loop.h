@@ -3,6 +3,7 @@
 
 #include "app/options.h"
 #include "common/game_state.h"
+#include "input/commands.h"
 
 // Runs passes of the given mode until Escape or the window closing ends the
 // program.
@@ -16,6 +17,11 @@ bool RunFrame();
 
 // The pass of two players on this machine, whatever the mode.
 bool LocalFrame();
+
+// A mode that records what it feeds the step calls these around StepGame: a
+// start press on the title begins a replay, the end of the match saves it.
+void RecordBeforeStep(const GameState& state, const FrameCommands& commands);
+void RecordAfterStep(const GameState& state, const FrameCommands& commands);
 
 // One pass: input, Escape, a title or match frame, present, count, pace, pump.
 // False when the loop must end.

@@ -36,7 +36,7 @@ void Open(const Options& o) {
   play.opened = true;
   const bool host = o.mode == Mode::Host;
   const uint32_t seed = GetUnixTime() ^ (static_cast<uint32_t>(GetMillis()) << 11);
-  StartOnline(play.session, host, o.inputDelay, seed, bgmList.bgmCount, RulesHash(), GetMillis());
+  StartOnline(play.session, host, o.inputDelay, seed, bgmList.bgmCount, OnlineRulesHash(), GetMillis());
   play.linkFailed = host ? !OpenHostLink(play.link, o.port)
                          : !OpenJoinLink(play.link, o.joinAddress.c_str(), o.port);
   if (host) play.addressCount = LocalAddresses(play.addresses, 4);

@@ -3,13 +3,16 @@
 // game on one machine; every other mode is asked for by name.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class Mode {
-  Local,     // two players on this machine
-  Cpu,       // White on this machine against the computer as Black
-  Training,  // White against a dummy Black, the clock stopped
-  Host,      // waits for an opponent on another machine, plays White
-  Join,      // connects to a host, plays Black
+  Local,         // two players on this machine
+  Cpu,           // White on this machine against the computer as Black
+  Training,      // White against a dummy Black, the clock stopped
+  Host,          // waits for an opponent on another machine, plays White
+  Join,          // connects to a host, plays Black
+  Replay,        // a recorded match played back in the window
+  VerifyReplay,  // recorded matches played headless and checked
 };
 
 struct Options {
@@ -18,6 +21,10 @@ struct Options {
   uint16_t port = 7460;     // UDP: where the host listens, where the joiner calls
   std::string joinAddress;  // the host's name or address
   int32_t inputDelay = 2;   // frames, 0..8
+  // The program records every local match; tests and tools that run the loop
+  // with default options leave the player's replay folder alone.
+  bool recordReplays = false;
+  std::vector<std::string> replayFiles;
 };
 
 // Reads the command line into `options`. True: start the game. False: the

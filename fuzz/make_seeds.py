@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the starting inputs of the fuzz targets: folders of music names for
 the scan, and our own assets, test sounds and tiny pictures of every pixel
-layout for the media loader, each behind the bytes that choose what is done.
+layout for the media loader, each behind the bytes that choose what is done,
+and the stored replays for the replay reader.
     make_seeds.py <source dir> <output dir>"""
 import io
 import math
@@ -102,3 +103,11 @@ save("packet", "commands", packet(2, struct.pack("<IIIIIIB", 0, 0, 3, 11, 0, 0, 
 save("packet", "commands_late", packet(2, struct.pack("<IIIIIIB", 7, 2, 9, 101, 41, 4, 3) + bytes([16, 1, 4])))
 save("packet", "hash", packet(3, struct.pack("<IQ", 59, 0xDEADBEEF12345678)))
 save("packet", "goodbye", packet(4, bytes([1])))
+
+# Replays: the stored ones as they are (even first byte) and with their
+# checksum made right again after any change (odd).
+for name in sorted(os.listdir(os.path.join(src, "tests/replays"))):
+    data = read(os.path.join("tests/replays", name))
+    stem = name.split(".")[0]
+    save("replay_decode", stem, bytes([0]) + data)
+    save("replay_decode", stem + "_fixed", bytes([1]) + data)

@@ -16,7 +16,7 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$src/tests/sanitizers/lsan.supp:print_suppressions=0"
 
 status=0
-for target in bgm_scan media controls packet; do
+for target in bgm_scan media controls packet replay_decode; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   # The corpus folder grows across runs; the seeds and kept crashes are read only.

@@ -4,6 +4,9 @@
 // DirectInput scan codes of the keys the game reads.
 namespace Dik {
 inline constexpr int Escape = 1;
+inline constexpr int One = 2;
+inline constexpr int Two = 3;
+inline constexpr int Four = 5;
 inline constexpr int R = 19;
 inline constexpr int A = 30;
 inline constexpr int S = 31;
@@ -21,6 +24,8 @@ inline constexpr int F9 = 67;
 inline constexpr int F10 = 68;
 inline constexpr int F11 = 87;
 inline constexpr int F12 = 88;
+inline constexpr int Period = 52;
+inline constexpr int Space = 57;
 inline constexpr int Left = 203;
 inline constexpr int Right = 205;
 inline constexpr int Down = 208;

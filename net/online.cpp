@@ -236,7 +236,7 @@ void PeerGone(OnlineSession& s) {
   End(s, s.phase == OnlinePhase::Connecting ? OnlineEnd::NoAnswer : OnlineEnd::OpponentLeft);
 }
 
-uint64_t RulesHash() {
+uint64_t OnlineRulesHash() {
   GameState state = OnlineStartState(20260101);
   uint32_t lcg = 1;
   for (int32_t f = 0; f < 4000; ++f) {

@@ -95,6 +95,6 @@ int32_t FrameAdvantage(const OnlineSession& session);
 
 // The rules' own fingerprint: a fixed session stepped through this build's
 // rules. Two builds that would drift apart do not agree on it.
-uint64_t RulesHash();
+uint64_t OnlineRulesHash();
 
 const char* OnlineEndText(OnlineEnd end);

@@ -26,6 +26,8 @@ def main() -> int:
     start0 = runs["BM_StartUp/0/iterations:5/manual_time"]
     start50 = runs["BM_StartUp/50/iterations:5/manual_time"]
     memory = runs["BM_TenMinutesMemory/iterations:1"]
+    verify = runs["BM_VerifyFiveRoundMatch/repeats:5_median"]
+    verify_ms = verify["real_time"]
 
     rollback_us = runs["BM_Rollback8Frames"]["real_time"]
     session = runs["BM_Session100msJitterLoss/iterations:1"]
@@ -74,6 +76,8 @@ def main() -> int:
          mark(session["desyncs"] == 0 and session["compared_frames"] >= 19900)),
         ("Whole program hosting an online match (both sides' network work): CPU of one core",
          f"{online['cpu_percent']:.1f} %", "at most 10 %", mark(online["cpu_percent"] <= 10)),
+        (f"Verifying a whole five-round match ({verify['frames']:.0f} frames, median of 5)",
+         f"{verify_ms:.2f} ms", "at most 10 ms", mark(verify_ms <= 10)),
     ]
     if window:
         rows = with_window_rows(rows, window, mark)

@@ -1,11 +1,12 @@
 // The command line, read with CLI11. CLI11 reports errors by throwing, so this
 // file alone is built with exceptions; none leaves it.
-#include <CLI/CLI.hpp>
+#include "app/options.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "app/options.h"
 #include "common/version.h"
 
 namespace {
@@ -29,7 +30,11 @@ uint16_t PortNumber(const std::string& text) {
 }
 
 // Every option the game takes, each with where its value goes.
-void AddOptions(CLI::App& app, Options& options, std::string& cpuLevel, NetText& net) {
+void AddOptions(CLI::App& app, Options& options, std::string& cpuLevel, NetText& net,
+                std::string& watch, std::vector<std::string>& verify) {
+  app.description(std::string(kGameName) +
+                  ": a two-player fighting game. With no option, two players share this "
+                  "machine; every match is saved as a replay.");
   CLI::Option* cpu =
       app.add_option("--cpu", cpuLevel, "play White against the computer at LEVEL 1..5 (3 if none)")
           ->expected(0, 1)
@@ -47,17 +52,22 @@ void AddOptions(CLI::App& app, Options& options, std::string& cpuLevel, NetText&
                             "Join the game hosted at HOST (default port 7460); the one who "
                             "joins plays Black")
                  ->type_name("HOST[:PORT]");
-  // One mode at a time.
-  CLI::Option* modes[] = {cpu, training, net.host, net.join};
-  for (CLI::Option* a : modes)
-    for (CLI::Option* b : modes)
-      if (a != b) a->excludes(b);
   app.add_option("--delay", options.inputDelay,
                  "Online play: frames between a press and its move, 0 to 8 (default 2)")
       ->check(CLI::Range(0, 8));
-  app.description(std::string(kGameName) +
-                  ": a two-player fighting game. With no option, two players share this "
-                  "machine.");
+  CLI::Option* replay =
+      app.add_option("--replay", watch,
+                     "Play a recorded match in the window: Space pauses, . "
+                     "steps, Left/Right seek 5 s, 1/2/4 set the speed, Escape ends");
+  CLI::Option* check =
+      app.add_option("--verify-replay", verify,
+                     "Play recorded matches headless and check every stored state hash; one "
+                     "line per file, exit 0 only when all match");
+  // One mode at a time.
+  CLI::Option* modes[] = {cpu, training, net.host, net.join, replay, check};
+  for (CLI::Option* a : modes)
+    for (CLI::Option* b : modes)
+      if (a != b) a->excludes(b);
   app.set_version_flag("--version", std::string(kGameName) + " " + kGameVersion);
 }
 
@@ -106,12 +116,22 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, int& 
     CLI::App app{"", "vqd"};
     std::string cpuLevel;
     NetText net;
-    AddOptions(app, options, cpuLevel, net);
+    std::string watch;
+    std::vector<std::string> verify;
+    AddOptions(app, options, cpuLevel, net, watch, verify);
     app.failure_message(OneLineFailure);
     try {
       app.parse(argc, argv);
       ApplyMode(app, cpuLevel, options);
       ApplyNetText(net, options);
+      if (app.get_option("--replay")->count() > 0) {
+        options.mode = Mode::Replay;
+        options.replayFiles = {watch};
+      } else if (app.get_option("--verify-replay")->count() > 0) {
+        options.mode = Mode::VerifyReplay;
+        options.replayFiles = verify;
+      }
+      options.recordReplays = options.mode == Mode::Local || options.mode == Mode::Cpu;
       return true;
     } catch (const CLI::CallForVersion& e) {
       std::printf("%s\n", e.what());

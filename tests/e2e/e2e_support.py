@@ -96,6 +96,8 @@ class Display:
 
     def __init__(self, log_dir):
         read_end, write_end = os.pipe()
+        # The game saves its replays here, never in the real home.
+        self.data_home = os.path.join(log_dir, "data")
         self.log = open(os.path.join(log_dir, "xvfb.log"), "w")
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
@@ -128,6 +130,7 @@ class Display:
         env = dict(os.environ)
         env["DISPLAY"] = self.name
         env["SDL_AUDIODRIVER"] = "dummy"
+        env["XDG_DATA_HOME"] = self.data_home
         env.pop("SDL_VIDEODRIVER", None)
         return env
 

@@ -106,6 +106,17 @@ def steps(s):
     s.check(code == 0, "Escape: exit code %s" % code)
     print("Escape: exit code 0")
 
+    # A replay named relative to the caller's folder, through the launcher.
+    shutil.copy(os.path.join(source, "tests/replays/left_with_r.vqdreplay"),
+                os.path.join(elsewhere, "match.vqdreplay"))
+    env = s.display.env()
+    env["PATH"] = path
+    result = subprocess.run([NAME, "--verify-replay", "match.vqdreplay"], cwd=elsewhere, env=env,
+                            stdout=subprocess.PIPE, text=True, timeout=60)
+    s.check(result.returncode == 0 and "frames, match" in result.stdout,
+            "--verify-replay through the launcher: %s %r" % (result.returncode, result.stdout))
+    print("--verify-replay through the launcher: match")
+
 
 if __name__ == "__main__":
     e2e.run("install_run", steps)
