@@ -6,8 +6,20 @@ enum class Mode {
   Local,  // two players on this machine
 };
 
+// How the picture is fitted to the screen or window.
+enum class ScaleMode {
+  Fit,      // fills the screen keeping 4:3
+  Integer,  // whole multiples only: square pixels with a border
+};
+
+// --window with no number: the largest whole scale that fits the screen.
+constexpr int kLargestWindowScale = -1;
+constexpr int kMaxWindowScale = 16;
+
 struct Options {
   Mode mode = Mode::Local;
+  int windowScale = 0;  // 0: full screen; kLargestWindowScale or 1..kMaxWindowScale: a window
+  ScaleMode scaleMode = ScaleMode::Fit;
 };
 
 // Reads the command line into `options`. True: start the game. False: the

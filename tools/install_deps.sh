@@ -11,7 +11,7 @@ build_pkgs=(g++ cmake ninja-build make pkg-config python3 libsdl2-dev libsdl2-im
 # The end-to-end tests read the screen with NumPy, check the icon with Pillow
 # and the desktop entry with desktop-file-validate.
 test_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy python3-pil
-  desktop-file-utils)
+  desktop-file-utils x11-utils openbox)
 media_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy python3-pil)
 # The real-window benchmark runs the game on its own Xvfb and presses keys.
 bench_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy)

@@ -60,7 +60,7 @@ class Program : public ::testing::Test {
     return loads.at(i).substr(loads.at(i).rfind('=') + 1);
   }
 
-  int Run(int passes) {
+  int Run(int passes, const Options& options = Options{}) {
     Fake().closeAtPump = passes + 1;
     Fake().onProcessMessages = [this] {
       markMicros.push_back(Fake().micros);
@@ -69,7 +69,7 @@ class Program : public ::testing::Test {
       if (pass >= 1 && pass <= keysPerPass.size())
         for (int code : keysPerPass[pass - 1]) Fake().keys[code] = 1;
     };
-    return RunEntryPoint();
+    return RunEntryPoint(options);
   }
 
   size_t Count(const std::string& name) { return FakeCalls(name).size(); }
@@ -94,6 +94,35 @@ TEST_F(Program, EntryPointConfiguresAndStartsTheKitInOrder) {
   EXPECT_EQ(log[4], "SetRunInBackground(1)");
   EXPECT_EQ(log[5], "SelectDrawTarget(-2)");
   EXPECT_EQ(log.back(), "KitEnd()");
+}
+
+TEST_F(Program, WindowChoicesReachThePlatformBeforeItStarts) {
+  struct Case {
+    int windowScale;
+    ScaleMode scaleMode;
+    std::vector<std::string> expected;  // the calls before SetLogFileOutput
+  };
+  const Case cases[] = {
+      {2, ScaleMode::Integer, {"SetWindowedScale(2)", "SetScaleMode(1)"}},
+      {kLargestWindowScale, ScaleMode::Fit, {"SetWindowedScale(-1)"}},
+      {0, ScaleMode::Integer, {"SetScaleMode(1)"}},
+      {0, ScaleMode::Fit, {}},
+  };
+  for (const Case& c : cases) {
+    ResetFake();
+    bgmList = BgmList{};
+    Options options;
+    options.windowScale = c.windowScale;
+    options.scaleMode = c.scaleMode;
+    EXPECT_EQ(Run(1, options), 0);
+    const std::vector<std::string>& log = Fake().log;
+    ASSERT_GT(log.size(), c.expected.size() + 3);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + std::ssize(c.expected)),
+              c.expected)
+        << c.windowScale;
+    EXPECT_EQ(log[c.expected.size()], "SetLogFileOutput(0)") << c.windowScale;
+    EXPECT_EQ(log[c.expected.size() + 3], "KitInit()") << c.windowScale;
+  }
 }
 
 TEST_F(Program, KitFailureEndsAtOnceWithMinusOne) {
