@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 SUDO ?= $(shell d="$(PREFIX)"; while [ ! -e "$$d" ]; do d=$$(dirname "$$d"); done; \
   [ -w "$$d" ] || echo sudo)
 
-.PHONY: run test test-sanitize fuzz bench soak assets media install uninstall build \
+.PHONY: run test test-sanitize fuzz bench soak assets media install uninstall package build \
   deps-build deps-test deps-bench deps-assets deps-media deps-fuzz clean
 
 # The same suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -81,6 +81,13 @@ install: deps-build
 	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
 	@case ":$$PATH:" in *":$(PREFIX)/bin:"*) ;; \
 	  *) echo "$(PREFIX)/bin is not on PATH: start the game with $(PREFIX)/bin/vornak-quelmir-dumro" ;; esac
+
+# A Debian package of what `make install` installs: install it with
+# `sudo apt-get install ./$(BUILD)/vornak-quelmir-dumro_*.deb`.
+package: deps-build
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target vqd
+	cd $(BUILD) && cpack -G DEB
 
 # Removes what the last `make install` put down, then its emptied folders.
 uninstall:

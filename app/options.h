@@ -15,6 +15,16 @@ enum class Mode {
   VerifyReplay,  // recorded matches played headless and checked
 };
 
+// How the picture is fitted to the screen or window.
+enum class ScaleMode {
+  Fit,      // fills the screen keeping 4:3
+  Integer,  // whole multiples only: square pixels with a border
+};
+
+// --window with no number: the largest whole scale that fits the screen.
+constexpr int kLargestWindowScale = -1;
+constexpr int kMaxWindowScale = 16;
+
 struct Options {
   Mode mode = Mode::Local;
   int32_t cpuLevel = 3;     // 1..5, for Mode::Cpu
@@ -25,6 +35,8 @@ struct Options {
   // with default options leave the player's replay folder alone.
   bool recordReplays = false;
   std::vector<std::string> replayFiles;
+  int windowScale = 0;  // 0: full screen; kLargestWindowScale or 1..kMaxWindowScale: a window
+  ScaleMode scaleMode = ScaleMode::Fit;
 };
 
 // Reads the command line into `options`. True: start the game. False: the

@@ -11,6 +11,13 @@
 int SetLogFileOutput(int enabled);
 int SetScreenMode(int width, int height, int colourBits, int refreshRate);
 int SetWindowTitle(const char* caption);
+// How the picture reaches the screen, chosen before KitInit. Scale 0 is full
+// screen (the default), n >= 1 a window n times the picture's size, -1 a
+// window at the largest whole scale that fits the screen.
+int SetWindowedScale(int scale);
+// 0: the picture fills the screen keeping its shape (the default); 1: whole
+// multiples only, every pixel square, with a border.
+int SetScaleMode(int mode);
 int KitInit();  // 0 on success, -1 on failure (already undone)
 int SetRunInBackground(int enabled);
 int SelectDrawTarget(int target);  // -2: the back buffer

@@ -9,9 +9,10 @@ build_pkgs=(g++ cmake ninja-build make pkg-config python3 libsdl2-dev libsdl2-im
   libsdl2-ttf-dev libgtest-dev libbenchmark-dev zlib1g-dev fonts-dejavu-core libcli11-dev
   libenet-dev libtomlplusplus-dev)
 # The end-to-end tests read the screen with NumPy, check the icon with Pillow
-# and the desktop entry with desktop-file-validate.
+# and the desktop entry with desktop-file-validate, the metainfo with
+# appstreamcli; the window test reads windows with x11-utils under openbox.
 test_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy python3-pil
-  desktop-file-utils)
+  desktop-file-utils appstream x11-utils openbox)
 media_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy python3-pil)
 # The real-window benchmark runs the game on its own Xvfb and presses keys.
 bench_pkgs=("${build_pkgs[@]}" xvfb xdotool python3-numpy)

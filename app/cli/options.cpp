@@ -31,7 +31,25 @@ uint16_t PortNumber(const std::string& text) {
 
 // Every option the game takes, each with where its value goes.
 void AddOptions(CLI::App& app, Options& options, std::string& cpuLevel, NetText& net,
-                std::string& watch, std::vector<std::string>& verify) {
+                std::string& watch, std::vector<std::string>& verify, std::string& windowText,
+                std::string& scaleText) {
+  // The number is optional, so it is read as text and checked here.
+  app.add_option("--window", windowText,
+                 "Play in a window SCALE times 640x480 (default: the largest that fits); "
+                 "F11 or Alt+Enter switches to full screen and back")
+      ->expected(0, 1)
+      ->type_name("[SCALE]")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            if (text.empty()) return std::string();
+            return CLI::Range(1, kMaxWindowScale)(text);
+          },
+          "", "SCALE"));
+  app.add_option("--scale", scaleText,
+                 "fit: fill the screen keeping the picture's shape (default); integer: whole "
+                 "multiples only, square pixels with a border")
+      ->type_name("integer|fit")
+      ->check(CLI::IsMember({"fit", "integer"}));
   app.description(std::string(kGameName) +
                   ": a two-player fighting game. With no option, two players share this "
                   "machine; every match is saved as a replay.");
@@ -118,7 +136,9 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, int& 
     NetText net;
     std::string watch;
     std::vector<std::string> verify;
-    AddOptions(app, options, cpuLevel, net, watch, verify);
+    std::string windowText;
+    std::string scaleText;
+    AddOptions(app, options, cpuLevel, net, watch, verify, windowText, scaleText);
     app.failure_message(OneLineFailure);
     try {
       app.parse(argc, argv);
@@ -132,6 +152,9 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, int& 
         options.replayFiles = verify;
       }
       options.recordReplays = options.mode == Mode::Local || options.mode == Mode::Cpu;
+      if (app.count("--window") > 0)
+        options.windowScale = windowText.empty() ? kLargestWindowScale : std::stoi(windowText);
+      if (scaleText == "integer") options.scaleMode = ScaleMode::Integer;
       return true;
     } catch (const CLI::CallForVersion& e) {
       std::printf("%s\n", e.what());

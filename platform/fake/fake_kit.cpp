@@ -56,6 +56,14 @@ int SetWindowTitle(const char* caption) {
   Record("SetWindowTitle(%s)", caption);
   return 0;
 }
+int SetWindowedScale(int scale) {
+  Record("SetWindowedScale(%d)", scale);
+  return scale >= -1 ? 0 : -1;
+}
+int SetScaleMode(int mode) {
+  Record("SetScaleMode(%d)", mode);
+  return mode == 0 || mode == 1 ? 0 : -1;
+}
 int KitInit() {
   Record("KitInit()");
   return fake.initResult;

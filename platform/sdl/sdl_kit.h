@@ -12,6 +12,8 @@ struct SdlKit {
   int height = kScreenHeight;
   char caption[256] = "";
   bool logFile = false;
+  int windowedScale = 0;  // 0: full screen; -1: the largest scale that fits
+  int scaleMode = 0;      // 0: fill keeping 4:3; 1: whole multiples
 
   bool started = false;
   SDL_Window* window = nullptr;

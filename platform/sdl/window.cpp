@@ -21,16 +21,40 @@ void DestroyDisplay() {
   kit.window = nullptr;
 }
 
+// The largest whole scale at which a window still fits the screen's usable area.
+int LargestFittingScale() {
+  SDL_Rect usable{0, 0, kit.width, kit.height};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return SDL_max(1, SDL_min(usable.w / kit.width, usable.h / kit.height));
+}
+
+// The game's own picture beside its data; without it the desktop's default stays.
+void SetWindowIcon() {
+  SDL_Surface* icon = IMG_Load("icon/vornak-quelmir-dumro.png");
+  if (!icon) return;
+  SDL_SetWindowIcon(kit.window, icon);
+  SDL_FreeSurface(icon);
+}
+
+SDL_Window* CreateWindowAtScale(int scale) {
+  return SDL_CreateWindow(kit.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          kit.width * scale, kit.height * scale, 0);
+}
+
 bool CreateDisplay() {
-  // Modern displays have no 640x480 mode: take the desktop's mode and scale the
-  // picture up, pixel-exact, keeping 4:3 with black bars.
-  const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
-  kit.window = SDL_CreateWindow(kit.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kit.width, kit.height, flags);
-  if (!kit.window)
+  if (kit.windowedScale != 0) {
+    const int scale = kit.windowedScale > 0 ? kit.windowedScale : LargestFittingScale();
+    kit.window = CreateWindowAtScale(scale);
+  } else {
+    // Modern displays have no 640x480 mode: take the desktop's mode and scale the
+    // picture up, pixel-exact, keeping 4:3 with black bars.
+    const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
     kit.window = SDL_CreateWindow(kit.caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kit.width, kit.height, 0);
+                                  kit.width, kit.height, flags);
+  }
+  if (!kit.window) kit.window = CreateWindowAtScale(1);
   if (!kit.window) return false;
+  SetWindowIcon();
   // No vsync: presenting must never wait for the display, the game paces itself.
   kit.renderer = SDL_CreateRenderer(kit.window, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!kit.renderer) kit.renderer = SDL_CreateRenderer(kit.window, -1, SDL_RENDERER_SOFTWARE);
@@ -50,6 +74,14 @@ SDL_Rect LetterboxRect() {
   int outH = kit.height;
   SDL_GetRendererOutputSize(kit.renderer, &outW, &outH);
   SDL_Rect r{0, 0, outW, outH};
+  const int whole = SDL_min(outW / kit.width, outH / kit.height);
+  if (kit.scaleMode == 1 && whole >= 1) {
+    r.w = kit.width * whole;
+    r.h = kit.height * whole;
+    r.x = (outW - r.w) / 2;
+    r.y = (outH - r.h) / 2;
+    return r;
+  }
   if (outW * kit.height > outH * kit.width) {
     r.w = outH * kit.width / kit.height;
     r.x = (outW - r.w) / 2;
@@ -89,9 +121,24 @@ int SetWindowTitle(const char* caption) {
   return 0;
 }
 
+int SetWindowedScale(int scale) {
+  if (scale < -1) return -1;
+  kit.windowedScale = scale;
+  return 0;
+}
+
+int SetScaleMode(int mode) {
+  if (mode != 0 && mode != 1) return -1;
+  kit.scaleMode = mode;
+  return 0;
+}
+
 int KitInit() {
   if (kit.started) return 0;
   if (!kit.logFile) SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
+  // The desktop entry's StartupWMClass names this class; SDL reads it from the
+  // environment, where a player's own choice wins.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "vornak-quelmir-dumro", 0);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -140,9 +187,28 @@ int KitEnd() {
   return 0;
 }
 
+namespace {
+// F11 and Alt+Enter belong to the window, not the game.
+bool IsFullScreenToggle(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return false;
+  if (key.keysym.scancode == SDL_SCANCODE_F11) return true;
+  const bool enter = key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                     key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+  return enter && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+void ToggleFullScreen() {
+  if (!kit.window) return;
+  const bool full = (SDL_GetWindowFlags(kit.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(kit.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ForgetPresentedFrame();
+}
+}  // namespace
+
 int ProcessMessages() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_KEYDOWN && IsFullScreenToggle(event.key)) ToggleFullScreen();
     if (event.type == SDL_QUIT) windowClosed = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
       windowClosed = true;

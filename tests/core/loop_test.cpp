@@ -96,6 +96,35 @@ TEST_F(Program, EntryPointConfiguresAndStartsTheKitInOrder) {
   EXPECT_EQ(log.back(), "KitEnd()");
 }
 
+TEST_F(Program, WindowChoicesReachThePlatformBeforeItStarts) {
+  struct Case {
+    int windowScale;
+    ScaleMode scaleMode;
+    std::vector<std::string> expected;  // the calls before SetLogFileOutput
+  };
+  const Case cases[] = {
+      {2, ScaleMode::Integer, {"SetWindowedScale(2)", "SetScaleMode(1)"}},
+      {kLargestWindowScale, ScaleMode::Fit, {"SetWindowedScale(-1)"}},
+      {0, ScaleMode::Integer, {"SetScaleMode(1)"}},
+      {0, ScaleMode::Fit, {}},
+  };
+  for (const Case& c : cases) {
+    ResetFake();
+    bgmList = BgmList{};
+    Options options;
+    options.windowScale = c.windowScale;
+    options.scaleMode = c.scaleMode;
+    EXPECT_EQ(Run(1, options), 0);
+    const std::vector<std::string>& log = Fake().log;
+    ASSERT_GT(log.size(), c.expected.size() + 3);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + std::ssize(c.expected)),
+              c.expected)
+        << c.windowScale;
+    EXPECT_EQ(log[c.expected.size()], "SetLogFileOutput(0)") << c.windowScale;
+    EXPECT_EQ(log[c.expected.size() + 3], "KitInit()") << c.windowScale;
+  }
+}
+
 TEST_F(Program, KitFailureEndsAtOnceWithMinusOne) {
   Fake().initResult = -1;
   EXPECT_EQ(Run(5), -1);

@@ -27,6 +27,30 @@ TEST(CommandLine, NoOptionIsTheTwoPlayerGame) {
   EXPECT_EQ(p.options.mode, Mode::Local);
 }
 
+TEST(CommandLine, WindowAndScaleChoices) {
+  struct Case {
+    std::vector<std::string> args;
+    int windowScale;
+    ScaleMode scaleMode;
+  };
+  const Case cases[] = {
+      {{}, 0, ScaleMode::Fit},
+      {{"--window"}, kLargestWindowScale, ScaleMode::Fit},
+      {{"--window", "1"}, 1, ScaleMode::Fit},
+      {{"--window", "2", "--scale", "integer"}, 2, ScaleMode::Integer},
+      {{"--window=3"}, 3, ScaleMode::Fit},
+      {{"--scale", "fit"}, 0, ScaleMode::Fit},
+      {{"--scale=integer", "--window"}, kLargestWindowScale, ScaleMode::Integer},
+  };
+  for (const Case& c : cases) {
+    const Parsed p = Parse(c.args);
+    const std::string shown = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_TRUE(p.run) << shown;
+    EXPECT_EQ(p.options.windowScale, c.windowScale) << shown;
+    EXPECT_EQ(p.options.scaleMode, c.scaleMode) << shown;
+  }
+}
+
 TEST(CommandLine, HelpAndVersionEndAtOnceWithZero) {
   for (const char* flag : {"--help", "-h", "--version"}) {
     testing::internal::CaptureStdout();
@@ -40,7 +64,9 @@ TEST(CommandLine, HelpAndVersionEndAtOnceWithZero) {
 
 TEST(CommandLine, AnythingUnknownEndsWithTwoAndOneLine) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--no-such-option"}, {"stray"}, {"-x"}, {"two", "words"}}) {
+       {std::vector<std::string>{"--no-such-option"}, {"stray"}, {"-x"}, {"two", "words"},
+        {"--window", "0"}, {"--window", "-1"}, {"--window", "17"}, {"--window", "two"},
+        {"--window", "2", "3"}, {"--scale", "foo"}, {"--scale"}, {"--scale", ""}}) {
     testing::internal::CaptureStderr();
     const Parsed p = Parse(args);
     const std::string err = testing::internal::GetCapturedStderr();

@@ -91,16 +91,17 @@ def require_tools():
 
 
 class Display:
-    """A private 640x480 Xvfb. -displayfd lets the server pick a free number,
-    so tests running side by side never share one."""
+    """A private Xvfb, 640x480 unless asked otherwise. -displayfd lets the
+    server pick a free number, so tests running side by side never share one."""
 
-    def __init__(self, log_dir):
+    def __init__(self, log_dir, size=(640, 480)):
+        self.size = size
         read_end, write_end = os.pipe()
         # The game saves its replays here, never in the real home.
         self.data_home = os.path.join(log_dir, "data")
         self.log = open(os.path.join(log_dir, "xvfb.log"), "w")
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % size, "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(write_end)
         number = b""
@@ -137,7 +138,8 @@ class Display:
     def grab(self):
         """The whole screen as an array of 0xRRGGBB values, indexed [y, x]."""
         x11 = _lib()
-        image = x11.XGetImage(self.handle, self.root, 0, 0, 640, 480, 0xFFFFFFFF, 2)  # ZPixmap
+        image = x11.XGetImage(self.handle, self.root, 0, 0, self.size[0], self.size[1],
+                              0xFFFFFFFF, 2)  # ZPixmap
         if not image:
             raise Failure("XGetImage failed")
         try:
@@ -284,11 +286,11 @@ class Session:
     """One display, one log folder and the last screen seen, kept for failure
     reports."""
 
-    def __init__(self, name):
+    def __init__(self, name, size=(640, 480)):
         require_tools()
         self.name = name
         self.work = tempfile.mkdtemp(prefix="vqd_" + name + "_")
-        self.display = Display(self.work)
+        self.display = Display(self.work, size)
         self.last = None
         self.game = None
 
@@ -343,10 +345,10 @@ def save_png(screen, path):
     to_image(screen).save(path)
 
 
-def run(name, steps):
+def run(name, steps, size=(640, 480)):
     """Runs a test's steps in a fresh session; prints each step's outcome and
     exits 0 only when all passed."""
-    session = Session(name)
+    session = Session(name, size)
     try:
         steps(session)
     except Failure as failure:

@@ -5,7 +5,8 @@ would. Checks:
   where the desktop looks for them, the launcher and program executable;
 - every picture, sound and font file is installed byte for byte as shipped;
 - the desktop entry passes desktop-file-validate and names the installed
-  launcher and icon; the icon is a PNG of its size at every usual hicolor
+  launcher and icon; the man page is installed and the metainfo passes
+  appstreamcli validate; the icon is a PNG of its size at every usual hicolor
   size;
 - started by its name through the PATH from another folder, the game shows
   its title screen, and Escape ends it with exit code 0.
@@ -85,12 +86,20 @@ def check_files(s, prefix, source):
         with Image.open(icon) as picture:
             s.check((picture.format, picture.size) == ("PNG", (size, size)),
                     "icon is %s %s" % (picture.format, picture.size))
-    print("installed: launcher, program, %d asset files, desktop entry, icon" % len(wanted))
+    man = os.path.join(prefix, "share", "man", "man6", NAME + ".6")
+    s.check(os.path.isfile(man), "no man page: " + man)
+    metainfo = os.path.join(prefix, "share", "metainfo",
+                            "org.vornakquelmirdumro.VornakQuelmirDumro.metainfo.xml")
+    result = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    s.check(result.returncode == 0, "metainfo: " + result.stdout)
+    print("installed: launcher, program, %d asset files, desktop entry, icon, man page, "
+          "metainfo" % len(wanted))
 
 
 def steps(s):
     build, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    for tool in ("cmake", "desktop-file-validate"):
+    for tool in ("cmake", "desktop-file-validate", "appstreamcli"):
         s.check(shutil.which(tool) is not None, "missing " + tool + " (make test installs it)")
     prefix = os.path.join(s.work, "prefix")
     install(build, prefix)
