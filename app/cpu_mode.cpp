@@ -36,15 +36,6 @@ void StartCpuMode(int32_t level) { activeMode = NewCpuMode(level); }
 bool CpuFrame() {
   RefreshInputSnapshot(inputSnapshot);
   if (KeyDownNowOrBefore(inputSnapshot, kQuitKey)) return false;
-  const FrameCommands commands =
-      CpuModeCommands(activeMode, game, inputSnapshot, bgmList.bgmCount);
-  const bool matchFrame = game.inMatch == 1;
-  RecordBeforeStep(game, commands);
-  FrameEvents events{};
-  StepGame(game, commands, events);
-  RecordAfterStep(game, commands);
-  PresentEvents(events);
-  DrawGameFrame(game, matchFrame);
-  FlipScreen();
+  PlayFrame(CpuModeCommands(activeMode, game, inputSnapshot, bgmList.bgmCount));
   return true;
 }

@@ -55,8 +55,11 @@ void RecordAfterStep(const GameState& state, const FrameCommands& commands) {
 bool LocalFrame() {
   RefreshInputSnapshot(inputSnapshot);
   if (KeyDownNowOrBefore(inputSnapshot, kQuitKey)) return false;
-  const FrameCommands commands =
-      CommandsFromSnapshot(inputSnapshot, activeBindings, bgmList.bgmCount);
+  PlayFrame(CommandsFromSnapshot(inputSnapshot, activeBindings, bgmList.bgmCount));
+  return true;
+}
+
+void PlayFrame(const FrameCommands& commands) {
   const bool matchFrame = game.inMatch == 1;
   RecordBeforeStep(game, commands);
   FrameEvents events{};
@@ -66,7 +69,6 @@ bool LocalFrame() {
   DrawGameFrame(game, matchFrame);
   SaveShotIfAsked(game.frameCounter);
   FlipScreen();
-  return true;
 }
 
 void DrawGameFrame(const GameState& state, bool matchFrame) {

@@ -18,6 +18,10 @@ bool RunFrame();
 // The pass of two players on this machine, whatever the mode.
 bool LocalFrame();
 
+// One pass of the game on the given commands, as every mode that plays the
+// game shows it: recorded, stepped, heard, drawn and presented.
+void PlayFrame(const FrameCommands& commands);
+
 // A mode that records what it feeds the step calls these around StepGame: a
 // start press on the title begins a replay, the end of the match saves it.
 void RecordBeforeStep(const GameState& state, const FrameCommands& commands);
@@ -27,7 +31,7 @@ void RecordAfterStep(const GameState& state, const FrameCommands& commands);
 // False when the loop must end.
 bool RunPass();
 
-// The design's picture of a pass: the title, or the match, as the screen the
+// The game's own picture of a pass: the title, or the match, as the screen the
 // pass began on (a pass that starts or ends a match keeps its first screen).
 // A mode's overlay is drawn over it.
 void DrawGameFrame(const GameState& state, bool matchFrame);
