@@ -207,7 +207,7 @@ constexpr int32_t kStick[][2] = {{0, 0},     {0, 1000},  {700, 720}, {-710, 710}
 void RandomPad(InputRng& rng, uint32_t odds, DeviceFrame& d, int pad, uint32_t* stick) {
   for (uint32_t k = 0; k < 4; ++k)
     if (rng.OneIn(odds * 2)) d.pad[pad] |= 0x10U << k;
-  if (rng.OneIn(12)) *stick = rng.Next() % (sizeof kStick / sizeof kStick[0]);
+  if (rng.OneIn(12)) *stick = static_cast<uint32_t>(rng.Next() % (sizeof kStick / sizeof kStick[0]));
   d.stickX[pad] = kStick[*stick][0];
   d.stickY[pad] = kStick[*stick][1];
 }
@@ -223,7 +223,7 @@ Session Random(const char* name, uint32_t seed, int pads, int tracks, int frames
     if (i % 3000 == 0) odds = kPressOdds[rng.Next() % 4];
     DeviceFrame d;
     for (int p = 0; p < 2; ++p) {
-      if (rng.OneIn(12)) crouch ^= kWhiteKeys[0] << (p == 0 ? 0 : 3);
+      if (rng.OneIn(12)) crouch = static_cast<uint8_t>(crouch ^ (kWhiteKeys[0] << (p == 0 ? 0 : 3)));
       if (rng.OneIn(odds)) d.keys |= p == 0 ? kWhiteKeys[1] : kBlackKeys[1];
       if (rng.OneIn(odds)) d.keys |= p == 0 ? kWhiteKeys[2] : kBlackKeys[2];
       if (p < pads) RandomPad(rng, odds, d, p, &stick[p]);
