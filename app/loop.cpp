@@ -81,11 +81,6 @@ void DrawGameFrame(const GameState& state, bool matchFrame) {
   DrawMatch(state);
 }
 
-int32_t MillisBetween(int32_t mark, int32_t now) {
-  return static_cast<int32_t>((static_cast<uint32_t>(now) - static_cast<uint32_t>(mark)) &
-                              0x7fffffffU);
-}
-
 // Sleeps instead of spinning: the pacing stays to the millisecond while the
 // wait costs next to no processor time.
 void PaceFrame() {

@@ -39,7 +39,4 @@ void DrawGameFrame(const GameState& state, bool matchFrame);
 // Waits until at least 17 ms have passed since the previous pass's mark.
 void PaceFrame();
 
-// Milliseconds from `mark` to `now` on the 31-bit clock, correct across its wrap.
-int32_t MillisBetween(int32_t mark, int32_t now);
-
 inline constexpr int32_t kPassMillis = 17;

@@ -26,6 +26,11 @@ int KitEnd();
 // --- Loop ----------------------------------------------------------------
 int ProcessMessages();  // -1 once the window has been closed
 int32_t GetMillis();    // 31-bit millisecond clock, wraps to 0
+// Milliseconds from `mark` to `now` on the 31-bit clock, correct across its wrap.
+inline int32_t MillisBetween(int32_t mark, int32_t now) {
+  return static_cast<int32_t>((static_cast<uint32_t>(now) - static_cast<uint32_t>(mark)) &
+                              0x7fffffffU);
+}
 int WaitMillis(int ms);
 void NapBriefly();  // sleeps until just after the millisecond clock next ticks
 // Returns once `ms` milliseconds have passed on GetMillis since `mark`, just

@@ -95,9 +95,7 @@ int WaitMillis(int ms) {
 }
 void NapBriefly() { fake.micros += fake.napMicros; }
 void WaitUntilMillisSince(int32_t mark, int ms) {
-  while (((static_cast<uint32_t>(GetMillis()) - static_cast<uint32_t>(mark)) & 0x7fffffffU) <
-         static_cast<uint32_t>(ms))
-    NapBriefly();
+  while (MillisBetween(mark, GetMillis()) < ms) NapBriefly();
 }
 int FillBox(int x1, int y1, int x2, int y2, Colour colour, int filled) {
   if (fake.recordDraws) Record("FillBox(%d,%d,%d,%d,0x%06X,%d)", x1, y1, x2, y2, colour, filled);

@@ -41,10 +41,7 @@ void NapBriefly() {
 // but its last two ticks at once; the naps across those keep passes starting
 // on the tick even when the long sleep wakes late.
 void WaitUntilMillisSince(int32_t mark, int ms) {
-  auto passed = [mark] {
-    return static_cast<int>((static_cast<uint32_t>(GetMillis()) - static_cast<uint32_t>(mark)) &
-                            0x7fffffffU);
-  };
+  auto passed = [mark] { return MillisBetween(mark, GetMillis()); };
   const int left = ms - passed();
   if (left > 2) SleepMicros(static_cast<uint64_t>(left - 2) * 1000U - MonotonicMicros() % 1000U);
   while (passed() < ms) NapBriefly();

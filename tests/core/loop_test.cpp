@@ -16,6 +16,7 @@
 #include "common/game_state.h"
 #include "input/input.h"
 #include "platform/fake/fake_kit.h"
+#include "platform/platform.h"
 
 namespace {
 // Runs the whole program over the fake platform. keysPerPass[i] holds the
