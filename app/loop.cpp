@@ -40,15 +40,12 @@ void SaveRecording() {
 }  // namespace
 
 void RecordBeforeStep(const GameState& state, const FrameCommands& commands) {
-  // The start press is the replay's first frame; the state before it, its start.
-  if (activeOptions.recordReplays && state.inMatch == 0 && StartPressed(commands))
-    BeginReplay(recorder, ReplayHeaderFor(state, commands.trackCount, inputSnapshot.padCount));
+  if (activeOptions.recordReplays)
+    BeginReplayOnStart(recorder, state, commands, inputSnapshot.padCount);
 }
 
 void RecordAfterStep(const GameState& state, const FrameCommands& commands) {
-  if (!recorder.recording) return;
-  AddFrame(recorder, commands, state);
-  if (state.inMatch == 0) SaveRecording();
+  if (AddMatchFrame(recorder, commands, state)) SaveRecording();
 }
 
 // Two players on this machine: both commands from the local devices.

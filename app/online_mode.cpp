@@ -1,6 +1,8 @@
 #include "app/online_mode.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "app/loop.h"
@@ -13,6 +15,7 @@
 #include "net/online.h"
 #include "net/transport.h"
 #include "platform/platform.h"
+#include "replay/replay_files.h"
 
 namespace {
 // How long the reason a session ended stays on screen before the title.
@@ -20,6 +23,7 @@ constexpr int32_t kEndMessagePasses = 240;
 
 struct OnlinePlay {
   bool opened;
+  bool replaySaveFailed;
   bool linkFailed;
   NetLink link;
   OnlineSession session;
@@ -36,7 +40,8 @@ void Open(const Options& o) {
   play.opened = true;
   const bool host = o.mode == Mode::Host;
   const uint32_t seed = GetUnixTime() ^ (static_cast<uint32_t>(GetMillis()) << 11);
-  StartOnline(play.session, host, o.inputDelay, seed, bgmList.bgmCount, OnlineRulesHash(), GetMillis());
+  StartOnline(play.session, host, o.inputDelay, seed, bgmList.bgmCount, OnlineRulesHash(),
+              GetMillis(), o.recordReplays);
   play.linkFailed = host ? !OpenHostLink(play.link, o.port)
                          : !OpenJoinLink(play.link, o.joinAddress.c_str(), o.port);
   if (host) play.addressCount = LocalAddresses(play.addresses, 4);
@@ -78,6 +83,34 @@ void DrawOverlay() {
   DrawFormattedText(36, 154, kWhite, fontMedium, "frames ahead %d", FrameAdvantage(s));
 }
 
+// Kept like a local match: a replay that cannot be written costs that file
+// only, and the reason is said once.
+void SaveOnlineReplay(const Replay& replay, bool tell) {
+  std::string error, path;
+  if (SaveReplay(replay, ReplayFolder(), error, &path)) {
+    if (tell) std::fprintf(stderr, "vqd: replay written to %s\n", path.c_str());
+  } else if (!play.replaySaveFailed) {
+    std::fprintf(stderr, "vqd: replay not saved: %s\n", error.c_str());
+    play.replaySaveFailed = true;
+  }
+}
+
+void SaveFinishedMatches() {
+  std::vector<Replay>& done = play.session.rollback.finished;
+  for (const Replay& r : done) SaveOnlineReplay(r, false);
+  done.clear();
+}
+
+// The session ends in the middle of a match: what both sides confirmed of it
+// is kept.
+void SaveMatchUnderWay(bool tell) {
+  SaveFinishedMatches();
+  ReplayRecorder& recorder = play.session.rollback.recorder;
+  if (!recorder.recording) return;
+  const Replay replay = FinishReplay(recorder);
+  if (ReplayFrameCount(replay) > 0) SaveOnlineReplay(replay, tell);
+}
+
 // The session is over: say why, keep a dump when the games drifted apart, and
 // let go of the connection.
 void Finish() {
@@ -92,6 +125,7 @@ void Finish() {
   } else {
     std::fprintf(stderr, "vqd: %s\n", play.endText);
   }
+  SaveMatchUnderWay(play.session.end == OnlineEnd::Desync);
   CloseLink(play.link);
 }
 
@@ -136,6 +170,7 @@ bool OnlineFrame(const Options& o) {
     TickOnline(play.session, PlayerCommand{}, now, unused, out);
     DrawWaiting(o);
   }
+  SaveFinishedMatches();
   if (play.session.phase == OnlinePhase::Ended) Finish();
   FlipScreen();
   return true;
@@ -148,4 +183,5 @@ void LeaveOnline() {
   SendOutbox(play.link, out);
   CloseLink(play.link);
   play.ended = true;
+  SaveMatchUnderWay(false);
 }

@@ -54,7 +54,7 @@ void ReceiveHello(OnlineSession& s, const HelloPacket& h, Outbox& out) {
   }
   if (h.inputDelay > s.inputDelay) s.inputDelay = h.inputDelay;
   StartSession(s.rollback, OnlineStartState(s.seed), s.isHost ? Side::White : Side::Black,
-               s.inputDelay, s.trackCount);
+               s.inputDelay, s.trackCount, s.recordMatches);
   s.nextHashFrame = kHashEveryFrames - 1U;
   s.phase = OnlinePhase::Playing;
 }
@@ -153,8 +153,9 @@ void SendHash(OnlineSession& s, Outbox& out) {
 }  // namespace
 
 void StartOnline(OnlineSession& s, bool isHost, int32_t inputDelay, uint32_t seed,
-                 int32_t trackCount, uint64_t rulesHash, int32_t now) {
+                 int32_t trackCount, uint64_t rulesHash, int32_t now, bool recordMatches) {
   s = OnlineSession{};
+  s.recordMatches = recordMatches;
   s.isHost = isHost;
   s.inputDelay = inputDelay < 0 ? 0 : (inputDelay > kMaxInputDelay ? kMaxInputDelay : inputDelay);
   s.seed = seed;

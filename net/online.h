@@ -48,6 +48,7 @@ struct OnlineSession {
   int32_t trackCount;  // the host's, once the handshake is done
   int32_t inputDelay;  // this side's wish, then the larger of both sides'
   uint64_t rulesHash;
+  bool recordMatches;    // keep every match as a replay (rollback.finished)
   int32_t lastHeard;     // the clock when the other side was last heard
   uint32_t sequence;     // commands packets sent
   uint32_t highestSequence;
@@ -67,7 +68,8 @@ struct OnlineSession {
 };
 
 void StartOnline(OnlineSession& session, bool isHost, int32_t inputDelay, uint32_t seed,
-                 int32_t trackCount, uint64_t rulesHash, int32_t now);
+                 int32_t trackCount, uint64_t rulesHash, int32_t now,
+                 bool recordMatches = false);
 
 // The transport has a connection: this side introduces itself.
 void OnConnected(OnlineSession& session, int32_t now, Outbox& out);

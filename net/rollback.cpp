@@ -26,6 +26,14 @@ void StepFrame(RollbackSession& s, FrameEvents& events) {
   ++s.frame;
 }
 
+// Online replays have no joypad layout to tell: each side played with its own
+// first controls.
+void RecordMatch(RollbackSession& s, uint32_t f, const GameState& after) {
+  const FrameCommands commands = CommandsForFrame(s, f);
+  BeginReplayOnStart(s.recorder, s.saved[Slot(f, kSavedStates)], commands, 0);
+  if (AddMatchFrame(s.recorder, commands, after)) s.finished.push_back(FinishReplay(s.recorder));
+}
+
 // Frames below both sides' known commands can no longer change: their hashes
 // are what the two sides compare.
 void RecordConfirmed(RollbackSession& s) {
@@ -36,6 +44,7 @@ void RecordConfirmed(RollbackSession& s) {
     if (s.frame - after >= kSavedStates) return;
     const GameState& st = after == s.frame ? s.state : s.saved[Slot(after, kSavedStates)];
     s.confirmedHash[Slot(s.confirmedNext, kHashWindow)] = HashGameState(st);
+    if (s.recordMatches) RecordMatch(s, s.confirmedNext, st);
     ++s.confirmedNext;
   }
 }
@@ -56,8 +65,9 @@ GameState OnlineStartState(uint32_t seed) {
 }
 
 void StartSession(RollbackSession& s, const GameState& start, Side localSide, int32_t inputDelay,
-                  int32_t trackCount) {
+                  int32_t trackCount, bool recordMatches) {
   s = RollbackSession{};
+  s.recordMatches = recordMatches;
   s.state = start;
   s.localSide = localSide;
   s.inputDelay = inputDelay < 0 ? 0 : (inputDelay > kMaxInputDelay ? kMaxInputDelay : inputDelay);

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "common/events.h"
 #include "common/game_state.h"
 #include "input/commands.h"
+#include "replay/replay.h"
 
 inline constexpr int32_t kMaxInputDelay = 8;
 inline constexpr int32_t kDefaultInputDelay = 2;
@@ -42,6 +44,11 @@ struct RollbackSession {
   int32_t largestRollback;
   uint32_t rollbacks;       // rollbacks done
   uint32_t stalls;          // passes that waited for the other side
+  // Matches are recorded from confirmed frames only, so both sides keep the
+  // same replay whatever each one guessed along the way.
+  bool recordMatches;
+  ReplayRecorder recorder;        // the match under way
+  std::vector<Replay> finished;  // matches ended, for the caller to save
 };
 
 // The state both sides start from: the title after start-up, its generator
@@ -49,7 +56,7 @@ struct RollbackSession {
 GameState OnlineStartState(uint32_t seed);
 
 void StartSession(RollbackSession& session, const GameState& start, Side localSide,
-                  int32_t inputDelay, int32_t trackCount);
+                  int32_t inputDelay, int32_t trackCount, bool recordMatches = false);
 
 // One pass: corrects any frames simulated on a wrong guess, then simulates the
 // next frame with this side's command entered `inputDelay` frames ahead. Only

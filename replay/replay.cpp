@@ -86,6 +86,20 @@ void AddFrame(ReplayRecorder& recorder, const FrameCommands& commands, const Gam
   if (ReplayFrameCount(r) % kReplayHashInterval == 0) r.hashes.push_back(r.finalHash);
 }
 
+void BeginReplayOnStart(ReplayRecorder& recorder, const GameState& before,
+                        const FrameCommands& commands, int32_t padCount) {
+  // The start press is the replay's first frame; the state before it, its start.
+  if (before.inMatch == 0 && StartPressed(commands))
+    BeginReplay(recorder, ReplayHeaderFor(before, commands.trackCount, padCount));
+}
+
+bool AddMatchFrame(ReplayRecorder& recorder, const FrameCommands& commands,
+                   const GameState& after) {
+  if (!recorder.recording) return false;
+  AddFrame(recorder, commands, after);
+  return after.inMatch == 0;
+}
+
 Replay FinishReplay(ReplayRecorder& recorder) {
   recorder.recording = false;
   Replay done = std::move(recorder.replay);

@@ -69,6 +69,15 @@ void AddFrame(ReplayRecorder& recorder, const FrameCommands& commands, const Gam
 // Ends the recording and hands over what it holds.
 Replay FinishReplay(ReplayRecorder& recorder);
 
+// A session that keeps every match calls these around each step: the start
+// press on the title begins a replay, and the return to the title ends it.
+void BeginReplayOnStart(ReplayRecorder& recorder, const GameState& before,
+                        const FrameCommands& commands, int32_t padCount);
+// True when this frame took the game back to the title: FinishReplay hands
+// the match over.
+bool AddMatchFrame(ReplayRecorder& recorder, const FrameCommands& commands,
+                   const GameState& after);
+
 // --- Bytes -------------------------------------------------------------------
 std::vector<uint8_t> EncodeReplay(const Replay& replay);
 // Checks every field; false with a one-line reason in `error` when the bytes

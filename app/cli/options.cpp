@@ -151,7 +151,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, int& 
         options.mode = Mode::VerifyReplay;
         options.replayFiles = verify;
       }
-      options.recordReplays = options.mode == Mode::Local || options.mode == Mode::Cpu;
+      options.recordReplays = options.mode == Mode::Local || options.mode == Mode::Cpu ||
+                              options.mode == Mode::Host || options.mode == Mode::Join;
       if (app.count("--window") > 0)
         options.windowScale = windowText.empty() ? kLargestWindowScale : std::stoi(windowText);
       if (scaleText == "integer") options.scaleMode = ScaleMode::Integer;

@@ -9,11 +9,15 @@
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "fighter/fighter_record.h"
 #include "match/match_state.h"
+#include "match/step.h"
 #include "net/online.h"
 #include "net/transport.h"
+#include "replay/playback.h"
+#include "replay/replay.h"
 #include "tests/net/net_driver.h"
 #include "tests/net/relay.h"
 
@@ -87,8 +91,9 @@ bool Connect(Pair& t, const Impairment& impairment, uint32_t seed, int32_t delay
   if (!net_test::OpenRelay(t.relay, t.host.link.port, impairment, seed)) return false;
   if (!OpenJoinLink(t.joiner.link, "127.0.0.1", t.relay.frontPort)) return false;
   const uint64_t rules = OnlineRulesHash();
-  StartOnline(t.host.session, true, delay, seed * 7919U, 3, rules, 0);
-  StartOnline(t.joiner.session, false, delay, 1, 0, joinerRules != 0 ? joinerRules : rules, 0);
+  StartOnline(t.host.session, true, delay, seed * 7919U, 3, rules, 0, true);
+  StartOnline(t.joiner.session, false, delay, 1, 0, joinerRules != 0 ? joinerRules : rules, 0,
+              true);
   t.host.input.rng.seed(seed + 1);
   t.joiner.input.rng.seed(seed + 2);
   t.joiner.offset = 8;
@@ -124,6 +129,44 @@ void Close(Pair& t) {
   CloseLink(t.joiner.link);
   CloseLink(t.host.link);
   net_test::CloseRelay(t.relay);
+}
+
+// The wins shown when a replayed match reached its end, and whether it did.
+std::pair<int32_t, int32_t> ReplayedResult(const Replay& replay, bool& reachedEnd) {
+  GameState st = ReplayStartState(replay.header);
+  std::pair<int32_t, int32_t> result{-1, -1};
+  reachedEnd = false;
+  for (uint32_t f = 0; f < ReplayFrameCount(replay); ++f) {
+    FrameEvents events{};
+    StepGame(st, ReplayCommands(replay, f), events);
+    if (st.inMatch == 1 && st.match.phase == MatchPhase::MatchOver) {
+      result = {st.match.whiteWins, st.match.blackWins};
+      reachedEnd = true;
+    }
+  }
+  return result;
+}
+
+// Both sides keep every finished match, byte for byte the same file; each
+// plays back to its stored hashes and to a result the players saw.
+void CheckReplays(const Pair& t) {
+  const std::vector<Replay>& mine = t.host.session.rollback.finished;
+  const std::vector<Replay>& theirs = t.joiner.session.rollback.finished;
+  ASSERT_FALSE(mine.empty());
+  // One side may have confirmed the very end of the latest match a frame before the other.
+  const size_t both = std::min(mine.size(), theirs.size());
+  EXPECT_LE(std::max(mine.size(), theirs.size()) - both, 1U);
+  for (size_t i = 0; i < both; ++i) {
+    EXPECT_EQ(EncodeReplay(mine[i]), EncodeReplay(theirs[i])) << "match " << i;
+    const VerifyResult v = VerifyReplay(mine[i]);
+    EXPECT_TRUE(v.matches) << "match " << i << " frame " << v.badFrame;
+    EXPECT_EQ(v.frames, ReplayFrameCount(mine[i]));
+    bool reachedEnd = false;
+    const std::pair<int32_t, int32_t> result = ReplayedResult(mine[i], reachedEnd);
+    // Nobody presses back here: every match ends by its result.
+    EXPECT_TRUE(reachedEnd) << "match " << i;
+    EXPECT_EQ(t.host.results.count(result), 1U) << result.first << "-" << result.second;
+  }
 }
 
 struct Cell {
@@ -165,6 +208,7 @@ TEST_P(NetworkMatrix, PlaysInStepWithBoundedRollbacks) {
   if (c.lossPerMille > 0) {
     EXPECT_GT(t.relay.lost, 0U);
   }
+  CheckReplays(t);
   Close(t);
 }
 
