@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/loop.h"
+#include "app/settings.h"
 #include "audio/bgm.h"
 #include "audio/presenter.h"
 #include "common/fonts.h"
@@ -130,7 +131,7 @@ void Finish() {
 }
 
 void PlayOnline(int32_t now) {
-  PlayerCommand local = CommandFor(inputSnapshot, kDefaultBindings.white, kWhitePlayer);
+  PlayerCommand local = CommandFor(inputSnapshot, activeBindings.white, kWhitePlayer);
   local.back = KeyPressedNow(inputSnapshot, kBackKey);
   const bool matchFrame = play.session.rollback.state.inMatch == 1;
   FrameEvents events{};
