@@ -259,6 +259,18 @@ TEST(OnlineSession, ACorruptedSideIsADesyncOnBoth) {
     Step(t);
   EXPECT_EQ(t.host.session.end, OnlineEnd::Desync);
   EXPECT_EQ(t.joiner.session.end, OnlineEnd::Desync);
+  // Each side still holds the match under way for its replay: the same
+  // commands as far as both confirmed them, and the sound side's plays back.
+  ReplayRecorder& mine = t.host.session.rollback.recorder;
+  ReplayRecorder& theirs = t.joiner.session.rollback.recorder;
+  ASSERT_TRUE(mine.recording);
+  ASSERT_TRUE(theirs.recording);
+  const Replay a = FinishReplay(mine), b = FinishReplay(theirs);
+  const size_t common = std::min(a.commands.size(), b.commands.size());
+  EXPECT_GT(common, 200U);
+  EXPECT_TRUE(std::equal(a.commands.begin(), a.commands.begin() + static_cast<long>(common),
+                         b.commands.begin()));
+  EXPECT_TRUE(VerifyReplay(b).matches);
   Close(t);
 }
 
