@@ -92,7 +92,9 @@ def require_tools():
 
 class Display:
     """A private Xvfb, 640x480 unless asked otherwise. -displayfd lets the
-    server pick a free number, so tests running side by side never share one."""
+    server pick a free number, so tests running side by side never share one.
+    -noreset keeps the server from resetting whenever its last client leaves,
+    which refuses whoever connects during the reset."""
 
     def __init__(self, log_dir, size=(640, 480)):
         self.size = size
@@ -101,7 +103,8 @@ class Display:
         self.data_home = os.path.join(log_dir, "data")
         self.log = open(os.path.join(log_dir, "xvfb.log"), "w")
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % size, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % size, "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT)
         os.close(write_end)
         number = b""
