@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/game.h"
@@ -146,19 +148,28 @@ double CpuSeconds() {
 
 // The whole program hosting an online match for ten seconds, paced and drawn
 // headless, against a joiner in this process over ENet on 127.0.0.1 that
-// punches and kicks at random (its share of the work is counted too).
+// punches and kicks at random (its share of the work is counted too). Both
+// record their matches, as the program does; the files go to a scratch folder.
 void BM_OnlineMatchPacing(benchmark::State& state) {
   if (!StartPlatform()) {
     state.SkipWithError("KitInit failed");
+    return;
+  }
+  const char* was = std::getenv("XDG_DATA_HOME");
+  const std::string before = was != nullptr ? was : "";
+  char scratch[] = "/tmp/vqd_bench_data_XXXXXX";
+  if (mkdtemp(scratch) == nullptr || setenv("XDG_DATA_HOME", scratch, 1) != 0) {
+    state.SkipWithError("no scratch data folder");
     return;
   }
   StartUp();
   Options host;
   host.mode = Mode::Host;
   host.port = 17460;
+  host.recordReplays = true;
   OnlineSession joiner;
   NetLink link{};
-  StartOnline(joiner, false, 2, 0, 0, OnlineRulesHash(), GetMillis());
+  StartOnline(joiner, false, 2, 0, 0, OnlineRulesHash(), GetMillis(), true);
   std::mt19937 rng(5);
   bool crouching = false;
   uint32_t matchFrames = 0;
@@ -188,6 +199,10 @@ void BM_OnlineMatchPacing(benchmark::State& state) {
   CloseLink(link);
   ShutDown();
   StopPlatform();
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+  if (was != nullptr) setenv("XDG_DATA_HOME", before.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
 }
 }  // namespace
 
