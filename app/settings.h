@@ -7,10 +7,6 @@
 // controls file says otherwise.
 extern Bindings activeBindings;
 
-// $XDG_CONFIG_HOME/vornak-quelmir-dumro, or ~/.config/vornak-quelmir-dumro;
-// empty when neither can be told.
-std::string ConfigFolder();
-
 // Reads controls.toml from the config folder (writing the defaults there the
 // first time) and teaches the joypad layer the mappings in
 // gamecontrollerdb.txt beside it. Run once, before the kit starts.

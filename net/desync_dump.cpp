@@ -1,37 +1,19 @@
 #include "net/desync_dump.h"
 
-#include <sys/stat.h>
-
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
-namespace {
-// $XDG_DATA_HOME/vornak-quelmir-dumro, else ~/.local/share/vornak-quelmir-dumro.
-std::string DataFolder() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (xdg != nullptr && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') return "";
-    base = std::string(home) + "/.local";
-    mkdir(base.c_str(), 0755);
-    base += "/share";
-  }
-  mkdir(base.c_str(), 0755);
-  base += "/vornak-quelmir-dumro";
-  mkdir(base.c_str(), 0755);
-  return base;
-}
-}  // namespace
+#include "common/user_folders.h"
 
 bool WriteDesyncDump(const OnlineSession& s, char* path, size_t pathSize) {
-  const std::string folder = DataFolder();
+  const std::string folder = UserDataFolder();
   if (folder.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return false;
   char name[96];
   std::snprintf(name, sizeof name, "/desync-%lld-%s.dump",
                 static_cast<long long>(std::time(nullptr)), s.isHost ? "white" : "black");

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <vector>
+
+#include "common/user_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -13,16 +14,11 @@ namespace {
 constexpr const char* kSuffix = ".vqdreplay";
 // Larger than any replay the recorder can make; a bigger file is not read.
 constexpr uintmax_t kMaxFileBytes = 64U << 20;
-
-bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 }  // namespace
 
 std::string ReplayFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (Absolute(data)) return std::string(data) + "/vornak-quelmir-dumro/replays";
-  const char* home = std::getenv("HOME");
-  if (Absolute(home)) return std::string(home) + "/.local/share/vornak-quelmir-dumro/replays";
-  return "";
+  const std::string data = UserDataFolder();
+  return data.empty() ? data : data + "/replays";
 }
 
 std::string NewReplayPath(const std::string& folder, int64_t unixSeconds) {
