@@ -4,9 +4,7 @@
 #include "app/loop.h"
 #include "app/settings.h"
 #include "audio/bgm.h"
-#include "audio/presenter.h"
 #include "input/input.h"
-#include "match/step.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,8 +15,9 @@ CpuMode NewCpuMode(int32_t level) { return CpuMode{level, false, NewCpu(level, 2
 
 FrameCommands CpuModeCommands(CpuMode& mode, const GameState& now, const InputSnapshot& in,
                               int32_t trackCount) {
-  FrameCommands c{CommandFor(in, activeBindings.white, 1), PlayerCommand{}, trackCount};
-  c.white.back = KeyPressedNow(in, kBackKey);
+  // Black's controls on this machine do nothing: the computer plays Black.
+  FrameCommands c = CommandsFromSnapshot(in, activeBindings, trackCount);
+  c.black = PlayerCommand{};
   if (now.inMatch != 1) {
     mode.playing = false;
     return c;

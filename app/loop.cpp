@@ -26,18 +26,9 @@ Options activeOptions;
 ReplayRecorder recorder;
 bool saveFailureReported = false;
 
-// A replay that cannot be written costs the player that file only: the match
-// goes on, and the reason is said once.
 void SaveRecording() {
-  if (!recorder.recording) return;
-  const Replay replay = FinishReplay(recorder);
-  std::string error;
-  if (!SaveReplay(replay, ReplayFolder(), error) && !saveFailureReported) {
-    std::fprintf(stderr, "vqd: replay not saved: %s\n", error.c_str());
-    saveFailureReported = true;
-  }
+  if (recorder.recording) SaveMatchReplay(FinishReplay(recorder), false);
 }
-}  // namespace
 
 void RecordBeforeStep(const GameState& state, const FrameCommands& commands) {
   if (activeOptions.recordReplays)
@@ -46,6 +37,19 @@ void RecordBeforeStep(const GameState& state, const FrameCommands& commands) {
 
 void RecordAfterStep(const GameState& state, const FrameCommands& commands) {
   if (AddMatchFrame(recorder, commands, state)) SaveRecording();
+}
+}  // namespace
+
+// A replay that cannot be written costs the player that file only: the match
+// goes on, and the reason is said once.
+void SaveMatchReplay(const Replay& replay, bool tellPath) {
+  std::string error, path;
+  if (SaveReplay(replay, ReplayFolder(), error, &path)) {
+    if (tellPath) std::fprintf(stderr, "vqd: replay written to %s\n", path.c_str());
+  } else if (!saveFailureReported) {
+    std::fprintf(stderr, "vqd: replay not saved: %s\n", error.c_str());
+    saveFailureReported = true;
+  }
 }
 
 // Two players on this machine: both commands from the local devices.

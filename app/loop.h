@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "common/game_state.h"
 #include "input/commands.h"
+#include "replay/replay.h"
 
 // Runs passes of the given mode until Escape or the window closing ends the
 // program.
@@ -22,10 +23,9 @@ bool LocalFrame();
 // game shows it: recorded, stepped, heard, drawn and presented.
 void PlayFrame(const FrameCommands& commands);
 
-// A mode that records what it feeds the step calls these around StepGame: a
-// start press on the title begins a replay, the end of the match saves it.
-void RecordBeforeStep(const GameState& state, const FrameCommands& commands);
-void RecordAfterStep(const GameState& state, const FrameCommands& commands);
+// Saves a recorded match in the replay folder; `tellPath` says where on
+// stderr. A failure is said once a run and costs only that file.
+void SaveMatchReplay(const Replay& replay, bool tellPath);
 
 // One pass: input, Escape, a title or match frame, present, count, pace, pump.
 // False when the loop must end.

@@ -1,7 +1,6 @@
 #include "app/online_mode.h"
 
 #include <cstdio>
-#include <string>
 #include <vector>
 
 #include "app/game.h"
@@ -16,7 +15,7 @@
 #include "net/online.h"
 #include "net/transport.h"
 #include "platform/platform.h"
-#include "replay/replay_files.h"
+#include "replay/replay.h"
 
 namespace {
 // How long the reason a session ended stays on screen before the title.
@@ -24,7 +23,6 @@ constexpr int32_t kEndMessagePasses = 240;
 
 struct OnlinePlay {
   bool opened;
-  bool replaySaveFailed;
   bool linkFailed;
   NetLink link;
   OnlineSession session;
@@ -41,7 +39,7 @@ void Open(const Options& o) {
   play.opened = true;
   const bool host = o.mode == Mode::Host;
   const uint32_t seed = GetUnixTime() ^ (static_cast<uint32_t>(GetMillis()) << 11);
-  StartOnline(play.session, host, o.inputDelay, seed, bgmList.bgmCount, OnlineRulesHash(),
+  StartOnline(play.session, host, o.inputDelay, seed, bgmList.bgmCount, RulesHash(),
               GetMillis(), o.recordReplays);
   play.linkFailed = host ? !OpenHostLink(play.link, o.port)
                          : !OpenJoinLink(play.link, o.joinAddress.c_str(), o.port);
@@ -80,25 +78,14 @@ void DrawOverlay() {
                     r.inputDelay);
   DrawFormattedText(36, 98, kWhite, fontMedium, "rollback last %d  largest %d", r.lastRollback,
                     r.largestRollback);
-  DrawFormattedText(36, 126, kWhite, fontMedium, "lost packets %u", s.lostPackets);
+  DrawFormattedText(36, 126, kWhite, fontMedium, "lost packets %u  refused %u", s.lostPackets,
+                    s.dropped);
   DrawFormattedText(36, 154, kWhite, fontMedium, "frames ahead %d", FrameAdvantage(s));
-}
-
-// Kept like a local match: a replay that cannot be written costs that file
-// only, and the reason is said once.
-void SaveOnlineReplay(const Replay& replay, bool tell) {
-  std::string error, path;
-  if (SaveReplay(replay, ReplayFolder(), error, &path)) {
-    if (tell) std::fprintf(stderr, "vqd: replay written to %s\n", path.c_str());
-  } else if (!play.replaySaveFailed) {
-    std::fprintf(stderr, "vqd: replay not saved: %s\n", error.c_str());
-    play.replaySaveFailed = true;
-  }
 }
 
 void SaveFinishedMatches() {
   std::vector<Replay>& done = play.session.rollback.finished;
-  for (const Replay& r : done) SaveOnlineReplay(r, false);
+  for (const Replay& r : done) SaveMatchReplay(r, false);
   done.clear();
 }
 
@@ -108,8 +95,7 @@ void SaveMatchUnderWay(bool tell) {
   SaveFinishedMatches();
   ReplayRecorder& recorder = play.session.rollback.recorder;
   if (!recorder.recording) return;
-  const Replay replay = FinishReplay(recorder);
-  if (ReplayFrameCount(replay) > 0) SaveOnlineReplay(replay, tell);
+  SaveMatchReplay(FinishReplay(recorder), tell);
 }
 
 // The session is over: say why, keep a dump when the games drifted apart, and
@@ -131,8 +117,8 @@ void Finish() {
 }
 
 void PlayOnline(int32_t now) {
-  PlayerCommand local = CommandFor(inputSnapshot, activeBindings.white, kWhitePlayer);
-  local.back = KeyPressedNow(inputSnapshot, kBackKey);
+  // Each side plays with its first player's controls, R included.
+  const PlayerCommand local = CommandsFromSnapshot(inputSnapshot, activeBindings, 0).white;
   const bool matchFrame = play.session.rollback.state.inMatch == 1;
   FrameEvents events{};
   Outbox out{};

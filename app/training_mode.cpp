@@ -35,9 +35,8 @@ TrainingMode NewTrainingMode(uint32_t seed) { return TrainingMode{NewTraining(se
 FrameCommands TrainingCommands(TrainingMode& mode, const InputSnapshot& in, int32_t trackCount) {
   for (const DummyKey& k : kDummyKeys)
     if (KeyPressedNow(in, k.key)) SetDummyMode(mode.training, k.mode);
-  FrameCommands c{CommandFor(in, activeBindings.white, 1), PlayerCommand{}, trackCount};
-  c.white.back = KeyPressedNow(in, kBackKey);
-  c.black = DummyCommand(mode.training, CommandFor(in, activeBindings.black, 2));
+  FrameCommands c = CommandsFromSnapshot(in, activeBindings, trackCount);
+  c.black = DummyCommand(mode.training, c.black);
   return c;
 }
 

@@ -68,7 +68,7 @@ struct InFlight {
 void BM_Session100msJitterLoss(benchmark::State& state) {
   for (auto _ : state) {
     OnlineSession sides[2];
-    const uint64_t rules = OnlineRulesHash();
+    const uint64_t rules = RulesHash();
     StartOnline(sides[0], true, 2, 1234, 3, rules, 0);
     StartOnline(sides[1], false, 2, 0, 0, rules, 0);
     std::mt19937 wire(77), input[2] = {std::mt19937(1), std::mt19937(2)};
@@ -169,7 +169,7 @@ void BM_OnlineMatchPacing(benchmark::State& state) {
   host.recordReplays = true;
   OnlineSession joiner;
   NetLink link{};
-  StartOnline(joiner, false, 2, 0, 0, OnlineRulesHash(), GetMillis(), true);
+  StartOnline(joiner, false, 2, 0, 0, RulesHash(), GetMillis(), true);
   std::mt19937 rng(5);
   bool crouching = false;
   uint32_t matchFrames = 0;

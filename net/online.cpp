@@ -1,18 +1,12 @@
 #include "net/online.h"
 
-#include "match/step.h"
+#include "platform/platform.h"
 
 namespace {
 constexpr int32_t kFrameMillis = 17;
 // A side ahead by this many frames holds back one pass in every few.
 constexpr int32_t kAheadFrames = 2;
 constexpr int32_t kPassesBetweenWaits = 6;
-
-// Milliseconds since `mark`, right across the clock's wrap.
-int32_t Since(int32_t mark, int32_t now) {
-  return static_cast<int32_t>((static_cast<uint32_t>(now) - static_cast<uint32_t>(mark)) &
-                              0x7fffffffU);
-}
 
 void Post(Outbox& out, const Packet& packet, bool reliable) {
   if (out.count >= Outbox::kCapacity) return;
@@ -205,10 +199,10 @@ bool TickOnline(OnlineSession& s, const PlayerCommand& local, int32_t now, Frame
                 Outbox& out) {
   if (s.phase == OnlinePhase::Ended) return false;
   if (s.phase == OnlinePhase::Connecting) {
-    if (s.helloSent && Since(s.lastHeard, now) > kSilenceMillis) End(s, OnlineEnd::Silent);
+    if (s.helloSent && MillisBetween(s.lastHeard, now) > kSilenceMillis) End(s, OnlineEnd::Silent);
     return false;
   }
-  if (Since(s.lastHeard, now) > kSilenceMillis) {
+  if (MillisBetween(s.lastHeard, now) > kSilenceMillis) {
     End(s, OnlineEnd::Silent);
     return false;
   }
@@ -235,19 +229,6 @@ void SayGoodbye(OnlineSession&, GoodbyeReason reason, Outbox& out) {
 
 void PeerGone(OnlineSession& s) {
   End(s, s.phase == OnlinePhase::Connecting ? OnlineEnd::NoAnswer : OnlineEnd::OpponentLeft);
-}
-
-uint64_t OnlineRulesHash() {
-  GameState state = OnlineStartState(20260101);
-  uint32_t lcg = 1;
-  for (int32_t f = 0; f < 4000; ++f) {
-    lcg = lcg * 1664525U + 1013904223U;
-    const uint8_t white = static_cast<uint8_t>((lcg >> 24) & 0x0F);
-    const uint8_t black = static_cast<uint8_t>((lcg >> 16) & 0x0F);
-    FrameEvents events{};
-    StepGame(state, FrameCommands{UnpackCommand(white), UnpackCommand(black), 3}, events);
-  }
-  return HashGameState(state) ^ (static_cast<uint64_t>(kProtocolVersion) << 56);
 }
 
 const char* OnlineEndText(OnlineEnd end) {

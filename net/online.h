@@ -47,7 +47,7 @@ struct OnlineSession {
   uint32_t seed;       // the host's, once the handshake is done
   int32_t trackCount;  // the host's, once the handshake is done
   int32_t inputDelay;  // this side's wish, then the larger of both sides'
-  uint64_t rulesHash;
+  uint64_t rulesHash;    // RulesHash(): builds that would drift apart refuse each other
   bool recordMatches;    // keep every match as a replay (rollback.finished)
   int32_t lastHeard;     // the clock when the other side was last heard
   uint32_t sequence;     // commands packets sent
@@ -94,9 +94,5 @@ void PeerGone(OnlineSession& session);
 // Frames this side is ahead of the other by the latest word, allowing for the
 // time that word took.
 int32_t FrameAdvantage(const OnlineSession& session);
-
-// The rules' own fingerprint: a fixed session stepped through this build's
-// rules. Two builds that would drift apart do not agree on it.
-uint64_t OnlineRulesHash();
 
 const char* OnlineEndText(OnlineEnd end);

@@ -8,7 +8,6 @@
 #include "replay/replay.h"
 
 inline constexpr int32_t kMaxInputDelay = 8;
-inline constexpr int32_t kDefaultInputDelay = 2;
 // The furthest this side simulates past the other side's last known command.
 inline constexpr int32_t kMaxPrediction = 8;
 // Powers of two, so frame numbers index them with a mask.

@@ -6,8 +6,6 @@
 struct _ENetHost;
 struct _ENetPeer;
 
-inline constexpr uint16_t kDefaultPort = 7460;
-
 // The ENet connection under an online session: one peer, a reliable channel
 // for the handshake and goodbyes, an unsequenced one for commands and hashes.
 struct NetLink {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/version.h"
+#include "net/rollback.h"
 
 namespace {
 // The online options' text, read into Options once the whole line is parsed.
@@ -72,7 +73,7 @@ void AddOptions(CLI::App& app, Options& options, std::string& cpuLevel, NetText&
                  ->type_name("HOST[:PORT]");
   app.add_option("--delay", options.inputDelay,
                  "Online play: frames between a press and its move, 0 to 8 (default 2)")
-      ->check(CLI::Range(0, 8));
+      ->check(CLI::Range(0, kMaxInputDelay));
   CLI::Option* replay =
       app.add_option("--replay", watch,
                      "Play a recorded match in the window: Space pauses, . "

@@ -90,7 +90,7 @@ bool Connect(Pair& t, const Impairment& impairment, uint32_t seed, int32_t delay
   if (!OpenHostLink(t.host.link, 0)) return false;
   if (!net_test::OpenRelay(t.relay, t.host.link.port, impairment, seed)) return false;
   if (!OpenJoinLink(t.joiner.link, "127.0.0.1", t.relay.frontPort)) return false;
-  const uint64_t rules = OnlineRulesHash();
+  const uint64_t rules = RulesHash();
   StartOnline(t.host.session, true, delay, seed * 7919U, 3, rules, 0, true);
   StartOnline(t.joiner.session, false, delay, 1, 0, joinerRules != 0 ? joinerRules : rules, 0,
               true);
@@ -305,7 +305,7 @@ TEST(OnlineSession, AGoodbyeEndsTheOtherSide) {
 
 TEST(OnlineSession, OtherRulesAreRefusedOnBothSides) {
   Pair t;
-  ASSERT_TRUE(Connect(t, Impairment{10, 0, 0, 0, 0, 0}, 6, 2, OnlineRulesHash() ^ 1U));
+  ASSERT_TRUE(Connect(t, Impairment{10, 0, 0, 0, 0, 0}, 6, 2, RulesHash() ^ 1U));
   for (int i = 0; i < 500 && (t.host.session.phase != OnlinePhase::Ended ||
                               t.joiner.session.phase != OnlinePhase::Ended);
        ++i)
