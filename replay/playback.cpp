@@ -38,9 +38,12 @@ void SeekPlayback(Playback& p, uint32_t target) {
   if (target > frames) target = frames;
   if (target < p.frame) {
     // Kept copies exist for every interval up to the furthest frame reached.
-    const uint32_t k = target / kKeyframeInterval;
+    // Going back from the copy before the frame to show steps that frame
+    // again, so its screen (title or match) is known; frame 0 is the title.
+    const uint32_t k = target == 0 ? 0 : (target - 1U) / kKeyframeInterval;
     p.state = p.keyframes[k];
     p.frame = k * kKeyframeInterval;
+    p.lastWasMatch = false;
   }
   while (p.frame < target) {
     FrameEvents silent{};

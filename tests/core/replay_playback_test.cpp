@@ -13,6 +13,7 @@ namespace {
 struct Played {
   Replay replay;
   std::vector<uint64_t> hashes;  // after each frame
+  std::vector<bool> matchFrame;  // each frame began in a match: the screen it shows
   std::vector<std::vector<int32_t>> sounds;
 };
 
@@ -22,6 +23,7 @@ Played PlayScripted(MatchScript script, uint32_t seed) {
   GameState s = TitleState(seed, 77);
   for (uint32_t f = 0; f < ReplayFrameCount(p.replay); ++f) {
     FrameEvents events{};
+    p.matchFrame.push_back(s.inMatch == 1);
     StepGame(s, ReplayCommands(p.replay, f), events);
     p.hashes.push_back(HashGameState(s));
     std::vector<int32_t> heard;
@@ -138,6 +140,8 @@ TEST(ReplayPlayback, SeekingLandsOnTheStatePlayedStraightThere) {
     const uint64_t expected = landed == 0 ? HashGameState(ReplayStartState(played.replay.header))
                                           : played.hashes[landed - 1];
     EXPECT_EQ(HashGameState(p.state), expected);
+    // A paused replay shows the landing frame's own screen.
+    EXPECT_EQ(p.lastWasMatch, landed > 0 && played.matchFrame[landed - 1]);
   }
   EXPECT_FALSE(p.diverged);
 }
