@@ -6,6 +6,7 @@ int main(int argc, char** argv) {
   Options options;
   int exitCode = 0;
   if (!ParseCommandLine(argc, argv, options, exitCode)) return exitCode;
-  LoadSettings();
+  // Checking replays needs no controls, and leaves the player's settings alone.
+  if (options.mode != Mode::VerifyReplay) LoadSettings();
   return RunEntryPoint(options);
 }

@@ -9,7 +9,10 @@ would. Checks:
   appstreamcli validate; the icon is a PNG of its size at every usual hicolor
   size;
 - started by its name through the PATH from another folder, the game shows
-  its title screen, and Escape ends it with exit code 0.
+  its title screen, and Escape ends it with exit code 0;
+- replays named relative to the caller's folder (after --verify-replay, as
+  --verify-replay=FILE, several at once) reach the program as the caller
+  meant, and other arguments pass unchanged even when they name a file there.
 The build folder's install manifest (from a `make install`) is set aside and
 put back, so this test never spoils a later `make uninstall`.
     install_run.py <build folder> <source folder>"""
@@ -115,17 +118,28 @@ def steps(s):
     s.check(code == 0, "Escape: exit code %s" % code)
     print("Escape: exit code 0")
 
-    # A replay named relative to the caller's folder, through the launcher.
-    shutil.copy(os.path.join(source, "tests/replays/left_with_r.vqdreplay"),
-                os.path.join(elsewhere, "match.vqdreplay"))
+    # Replays named relative to the caller's folder, through the launcher; other
+    # arguments pass unchanged even where they name a file there ("2").
+    replay = os.path.join(source, "tests/replays/left_with_r.vqdreplay")
+    os.makedirs(os.path.join(elsewhere, "sub"))
+    for name in ("match.vqdreplay", "sub/again.vqdreplay", "2"):
+        shutil.copy(replay, os.path.join(elsewhere, name))
     env = s.display.env()
     env["PATH"] = path
-    result = subprocess.run([NAME, "--verify-replay", "match.vqdreplay"], cwd=elsewhere, env=env,
-                            stdout=subprocess.PIPE, text=True, timeout=60)
-    s.check(result.returncode == 0 and "frames, match" in result.stdout,
-            "--verify-replay through the launcher: %s %r" % (result.returncode, result.stdout))
-    print("--verify-replay through the launcher: match")
-
+    cases = (
+        (["--verify-replay", "match.vqdreplay"], 1),
+        (["--verify-replay=match.vqdreplay"], 1),
+        (["--verify-replay", "match.vqdreplay", "sub/again.vqdreplay"], 2),
+        (["--verify-replay", "match.vqdreplay", "--window", "2"], 1),
+    )
+    for args, files in cases:
+        result = subprocess.run([NAME, *args], cwd=elsewhere, env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True, timeout=60)
+        s.check(result.returncode == 0 and result.stdout.count("frames, match") == files,
+                "%s through the launcher: %s %r" % (" ".join(args), result.returncode,
+                                                   result.stdout))
+    print("--verify-replay through the launcher: %d command lines, every file a match"
+          % len(cases))
 
 if __name__ == "__main__":
     e2e.run("install_run", steps)
