@@ -1,5 +1,6 @@
 #include "cpu/cpu_player.h"
 
+#include "cpu/cpu_levels.h"
 #include "fighter/attack_timing.h"
 #include "fighter/exchange.h"
 

@@ -34,8 +34,6 @@ inline constexpr int32_t kCpuDefaultLevel = 3;
 // Longer than the longest delay: the ring holds every view still to be seen.
 inline constexpr uint32_t kCpuHistory = 32;
 
-extern const CpuLevel kCpuLevels[kCpuMaxLevel];
-
 // The computer player: its own generator, its level, the views it has taken
 // in (a ring, newest at `seen - 1`), and what it remembers of its own hands.
 struct CpuState {

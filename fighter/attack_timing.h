@@ -12,7 +12,7 @@ struct AttackTiming {
 };
 
 // clang-format off
-inline constexpr AttackTiming kAttackTimings[kAttackCount] = {
+inline constexpr AttackTiming kAttackTimings[] = {
   //            active  buffer  end
   /* Blow    */ {  10,    26,    36 },
   /* Assult  */ {  18,    56,    66 },
@@ -20,6 +20,7 @@ inline constexpr AttackTiming kAttackTimings[kAttackCount] = {
   /* Sweep   */ {  24,    80,    90 },
 };
 // clang-format on
+static_assert(sizeof kAttackTimings / sizeof kAttackTimings[0] == kAttackCount);
 
 inline constexpr const AttackTiming& TimingOf(AttackIndex attack) {
   return kAttackTimings[static_cast<int32_t>(attack)];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cpu_mode.h"
+#include "cpu/cpu_levels.h"
 #include "cpu_match.h"
 #include "input/input_snapshot.h"
 

@@ -1,9 +1,10 @@
+#pragma once
 #include "cpu/cpu_player.h"
 
 // A person reacts in about 15 frames: level 3 is a fair human, level 1 a
 // sleepy one, level 5 sharper than most.
 // clang-format off
-const CpuLevel kCpuLevels[kCpuMaxLevel] = {
+inline constexpr CpuLevel kCpuLevels[] = {
   //         delay  respond  misjudge  counter  attack
   /* 1 */ {   20,     40,      45,       10,      2 },
   /* 2 */ {   16,     70,      25,       40,      4 },
