@@ -8,24 +8,13 @@ namespace {
 using A = FighterAction;
 
 // The quickest attacks' blow goes out this many frames after the press.
-constexpr int32_t kQuickActive = 10;
+constexpr int32_t kQuickActive = TimingOf(AttackIndex::Blow).activeFrame;
 
 const CpuLevel& LevelOf(const CpuState& cpu) { return kCpuLevels[cpu.level - 1]; }
 
 bool Chance(CpuState& cpu, int32_t percent) { return RandomIndex(cpu.random, 100) < percent; }
 
-bool IsStance(A action) {
-  return action == A::Tachi || action == A::TochuUp || action == A::Shagami ||
-         action == A::TochuDown;
-}
-
-bool IsAttack(A action) { return action >= A::Blow && action <= A::Sweep; }
-
-bool IsGuardOrReel(A action) { return action >= A::ChuudanJakuGuard && action <= A::GedanKyouYarare; }
-
-AttackIndex AttackOf(A action) {
-  return static_cast<AttackIndex>(static_cast<int32_t>(action) - static_cast<int32_t>(A::Blow));
-}
+bool IsGuardOrReel(A action) { return IsGuard(action) || IsReel(action); }
 
 const AttackRow& RowOf(AttackIndex attack) { return AttackTable[static_cast<int32_t>(attack)]; }
 

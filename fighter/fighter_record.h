@@ -34,6 +34,25 @@ enum class AttackIndex : int32_t { Blow, Assult, LowKick, Sweep };
 inline constexpr int kAttackCount = 4;
 inline constexpr int32_t kNone = -1;
 
+// The action numbers run in groups: stances, attacks, guards, reels, KO.
+inline constexpr bool IsStance(FighterAction a) {
+  return a == FighterAction::Tachi || a == FighterAction::TochuUp ||
+         a == FighterAction::Shagami || a == FighterAction::TochuDown;
+}
+inline constexpr bool IsAttack(FighterAction a) {
+  return a >= FighterAction::Blow && a <= FighterAction::Sweep;
+}
+inline constexpr bool IsGuard(FighterAction a) {
+  return a >= FighterAction::ChuudanJakuGuard && a <= FighterAction::GedanGuard;
+}
+inline constexpr bool IsReel(FighterAction a) {
+  return a >= FighterAction::ChuudanJakuYarare && a <= FighterAction::GedanKyouYarare;
+}
+// Only for an attack action.
+inline constexpr AttackIndex AttackOf(FighterAction a) {
+  return static_cast<AttackIndex>(static_cast<int32_t>(a) - static_cast<int32_t>(FighterAction::Blow));
+}
+
 struct Fighter {
   int8_t playerId;      // 1 White, 2 Black
   int32_t hp;           // 1800 at round start, exactly 0 when knocked out

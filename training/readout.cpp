@@ -5,9 +5,6 @@
 namespace {
 using A = FighterAction;
 
-bool IsGuard(A action) { return action >= A::ChuudanJakuGuard && action <= A::GedanGuard; }
-bool IsReel(A action) { return action >= A::ChuudanJakuYarare && action <= A::GedanKyouYarare; }
-
 bool AnyEffect(const FrameEvents& events) {
   for (int32_t i = 0; i < events.count; ++i)
     if (events.list[i].kind == EventKind::Effect) return true;
@@ -56,10 +53,7 @@ void KeepInputs(Readout& r, const FrameCommands& commands) {
 }  // namespace
 
 bool IsFree(const Fighter& f) {
-  const bool stance = f.action == A::Tachi || f.action == A::TochuUp || f.action == A::Shagami ||
-                      f.action == A::TochuDown;
-  const bool attackBegun = f.action >= A::Blow && f.action <= A::Sweep && f.actionFrame == 0;
-  return stance || attackBegun;
+  return IsStance(f.action) || (IsAttack(f.action) && f.actionFrame == 0);
 }
 
 void ReadStep(Readout& r, const GameState& before, const GameState& after,
