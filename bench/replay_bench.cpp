@@ -19,8 +19,6 @@ void BM_VerifyFiveRoundMatch(benchmark::State& state) {
   std::string error;
   if (!DecodeReplay(bytes.data(), bytes.size(), replay, error))
     return state.SkipWithError(error.c_str());
-  // The rules' own hash is made once per program run; not part of a file's check.
-  (void)RulesHash();
   bool allMatched = true;
   for (auto _ : state) {
     DecodeReplay(bytes.data(), bytes.size(), replay, error);

@@ -79,8 +79,12 @@ def fighter_sheet():
     sheet.convert("RGB").save(os.path.join(DOCS, "fighter_sheet.png"))
 
 
-def compose_stage(stem):
-    """One match frame's background and fighters at scroll 0, as the game draws them."""
+# How far each layer slides for one step of the background's scroll.
+LAYER_SPEEDS = {1: 1, 2: 3, 3: 10}
+
+
+def stage_background(stem, scroll=0):
+    """A stage's layers at a scroll, as the game draws them behind the fighters."""
     screen = Image.new("RGBA", (640, 480), (255, 255, 255, 255))
     path0 = os.path.join(STAGE, f"{stem}_layer0.png")
     if os.path.exists(path0):
@@ -91,8 +95,16 @@ def compose_stage(stem):
         if not os.path.exists(path):
             continue
         image = load(path)
-        # Scroll 0 puts the two copies at x -640 and 0; only the second is on screen.
-        screen.alpha_composite(image, (0, 0))
+        # Each layer wraps around: two copies, 640 apart, cover the screen.
+        offset = (640 + int(scroll * LAYER_SPEEDS[layer])) % 640
+        for x in (offset - 640, offset):
+            screen.alpha_composite(image, (x, 0))
+    return screen
+
+
+def compose_stage(stem):
+    """One match frame's background and fighters at scroll 0, as the game draws them."""
+    screen = stage_background(stem)
     sprite = load(os.path.join(PLAYER, "Tachi1.png"))
     for (pos, brightness, mirrored) in (WHITE, BLACK):
         drawn = as_drawn(sprite, brightness, mirrored)

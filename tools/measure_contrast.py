@@ -21,13 +21,12 @@ except ImportError:
     sys.exit(77)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_contact_sheets import BLACK, PLAYER, STAGE, WHITE, as_drawn, load  # noqa: E402
+from make_contact_sheets import BLACK, PLAYER, WHITE, as_drawn, load, stage_background  # noqa: E402
 from make_stages import STAGES  # noqa: E402
 
 POSES = ("Tachi1", "Blow2", "Assult3", "Shagami1", "Sweep4")
 # The common scroll; layers slide at 1, 3 and 10 times it (match/stage.cpp).
 SCROLLS = (0, 24, 48, -30)
-SPEEDS = {1: 1, 2: 3, 3: 10}
 # A delta E of 25 is an obvious difference at a glance; the grey mountains at
 # 11 and the night roof at 23 were where a fighter melted into the scenery.
 TARGET = 25.0
@@ -45,19 +44,7 @@ def Lab(rgb):
 
 
 def Background(stem, scroll):
-    screen = Image.new("RGBA", (640, 480), (255, 255, 255, 255))
-    path0 = os.path.join(STAGE, f"{stem}_layer0.png")
-    if os.path.exists(path0):
-        screen.paste(Image.open(path0).convert("RGB"), (0, 0))
-    for layer in (1, 2, 3):
-        path = os.path.join(STAGE, f"{stem}_layer{layer}.png")
-        if not os.path.exists(path):
-            continue
-        image = load(path)
-        offset = (640 + int(scroll * SPEEDS[layer])) % 640
-        for x in (offset - 640, offset):
-            screen.alpha_composite(image, (x, 0))
-    return np.array(screen.convert("RGB")).astype(float)
+    return np.array(stage_background(stem, scroll).convert("RGB")).astype(float)
 
 
 def FighterContrast(background, sprite, place):

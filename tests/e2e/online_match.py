@@ -17,7 +17,7 @@ import sys
 import time
 
 import e2e_support as e2e
-from online_play import free_udp_port
+from online_play import connect
 
 # Five knock-outs at full pace take about a minute; a loaded machine runs slower.
 MATCH_SECONDS = 300
@@ -73,12 +73,7 @@ def steps(host):
     program, assets = sys.argv[1], sys.argv[2]
     joiner = e2e.Session("online_match_join")
     try:
-        port = free_udp_port()
-        host.start_game([program, "--host", str(port)], assets)
-        host.wait_for("the host's title", e2e.title_words_shown, timeout=20)
-        joiner.start_game([program, "--join", "127.0.0.1:%d" % port], assets)
-        joiner.wait_for("the joiner's title", e2e.title_words_shown, timeout=20)
-        time.sleep(1.5)
+        connect(host, joiner, program, assets)
         joiner.display.press("a")
         for s in (host, joiner):
             s.wait_for("full health bars on both screens", lambda screen: e2e.bars(screen) == FULL,

@@ -22,17 +22,23 @@ def free_udp_port():
         return s.getsockname()[1]
 
 
+def connect(host, joiner, program, assets):
+    """Starts the host on a free port and the joiner calling it, each on its
+    own display, and gives the handshake its moment."""
+    port = free_udp_port()
+    host.start_game([program, "--host", str(port)], assets)
+    host.wait_for("the host's title", e2e.title_words_shown, timeout=20)
+    joiner.start_game([program, "--join", "127.0.0.1:%d" % port], assets)
+    joiner.wait_for("the joiner's title", e2e.title_words_shown, timeout=20)
+    # The handshake is a round trip on loopback.
+    time.sleep(1.5)
+
+
 def steps(host):
     program, assets = sys.argv[1], sys.argv[2]
     joiner = e2e.Session("online_join")
     try:
-        port = free_udp_port()
-        host.start_game([program, "--host", str(port)], assets)
-        host.wait_for("the host's title", e2e.title_words_shown, timeout=20)
-        joiner.start_game([program, "--join", "127.0.0.1:%d" % port], assets)
-        joiner.wait_for("the joiner's title", e2e.title_words_shown, timeout=20)
-        # The handshake is a round trip on loopback; give it a moment.
-        time.sleep(1.5)
+        connect(host, joiner, program, assets)
         host.display.press("a")
         for s in (host, joiner):
             s.wait_for("full health bars on both screens",
